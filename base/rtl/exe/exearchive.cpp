@@ -295,6 +295,15 @@ bool ArchiveEngine::GetLinkedIds (uint32_t fileId, uint32_t * lowest, uint32_t *
     return true;
 }
 
+void ArchiveEngine::GetSameIds (uint32_t fileId, TArray<uint32_t> * ids) const {
+    ASSERT(fileId != FILE_ID_UNUSED);
+    ids->ShrinkCount(0);
+    if (const DirNode * node = FindNode(fileId)) {
+        for (const DirNode * n = m_mftArray[node->entry].head; n; n = n->nextSame)
+            ids->Add(n->GetValue());
+    }
+}
+
 void ArchiveEngine::SetAutoFlush (bool on) {
     m_autoFlush = on;
     if (m_dirty && m_writeState == STATE_READY)

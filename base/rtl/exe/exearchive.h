@@ -101,6 +101,8 @@ public:
     bool     Link (uint32_t linkId, uint32_t existingId);
     bool     Delete (uint32_t fileId);
     bool     GetLinkedIds (uint32_t fileId, uint32_t * lowest, uint32_t * highest) const;
+    // The ids naming the same file as fileId (fileId among them); none when unknown.
+    void     GetSameIds (uint32_t fileId, TArray<uint32_t> * ids) const;
     void     SetAutoFlush (bool on);
     bool     AutoFlush () const { return m_autoFlush; }
     // Extents of the file start and end on multiples of it.

@@ -10,6 +10,9 @@
 #include "base/rtl/list.h"
 
 #include <atomic>
+#include <deque>
+#include <memory>
+#include <unordered_map>
 
 enum : unsigned {
     OP_READY   = 0,
@@ -49,6 +52,10 @@ void            ExeBufferUnlock (ExeFileBuffer * buffer);
 void            ExeBufferWaitRead (ExeFileBuffer * buffer);
 // Marks the buffer empty and corrupt.
 void            ExeBufferSetCorrupt (ExeFileBuffer * buffer);
+
+// The stored bytes of a stream: compressed with an uncompressed-size record
+// when that saves at least 8 bytes, else raw. Needs no lock.
+ExeFileBuffer * ExeStoredBufferCreate (const void * data, unsigned bytes, unsigned flags);
 
 // The archive lock: every object, buffer and engine of this module.
 CCritSect & ExeFileLock ();
@@ -116,6 +123,9 @@ struct StreamRecord : THashKeyVal<unsigned> {
     static void operator delete (void * block) { MemFree(block); }
 };
 
+// A write or close queued while auto-flush is off (exearchivepending.cpp).
+struct ArchivePendingOp;
+
 class ExeArchive : public ExeFileBase {
 public:
     explicit ExeArchive (const wchar_t fullPath[]);
@@ -132,6 +142,29 @@ public:
     // Stores the buffer (its reference passes to the stream record) as the
     // stream's stored bytes.
     void           WriteBuffer (uint32_t fileId, unsigned stream, ExeFileBuffer * buffer, bool * opened);
+    // Releases the holder fileId of the open stream.
+    void           CloseStream (uint32_t fileId, unsigned stream);
+
+    // Writes made while auto-flush is off are compressed on worker threads and
+    // reach the engine in the order they were made, with the closes, links
+    // and deletes made behind them; their results come from the ids the
+    // queue names. Every other operation applies the queue first, or only
+    // where the ids it asks about are not named in the queue, so nothing
+    // but the time of the work can be told apart from writing at once.
+    // Each may release the lock while a compression finishes.
+    bool           DefersWrites () const { return !m_engine->AutoFlush(); }
+    void           QueueWrite (uint32_t fileId, unsigned stream, const void * data, unsigned bytes, unsigned flags,
+                               bool * opened);
+    void           QueueClose (uint32_t fileId, unsigned stream);
+    bool           QueueLink (uint32_t linkId, uint32_t existingId);
+    bool           QueueDelete (uint32_t fileId);
+    bool           HasPending () const { return !m_pending.empty(); }
+    void           ApplyPending ();
+    // Applies the queue unless it leaves alone every id naming fileId's file.
+    void           ApplyPendingFor (uint32_t fileId);
+    // Engine calls behind the operations.
+    bool           LinkNow (uint32_t linkId, uint32_t existingId);
+    bool           DeleteNow (uint32_t fileId);
 
     StreamRecord *  m_activeFile;  // the record whose buffer an engine callback fills
     ArchiveEngine * m_engine;
@@ -154,4 +187,16 @@ private:
     static void     CbNotify (void * param);
 
     void IssueBatch ();
+    void ApplyReady ();
+    void ApplyFront ();
+    void Apply (const ArchivePendingOp & op);
+    void Queue (const std::shared_ptr<ArchivePendingOp> & op);
+    bool ExistsAfterPending (uint32_t fileId) const;
+
+    std::deque<std::shared_ptr<ArchivePendingOp>> m_pending;
+    uint64_t                                      m_pendingBytes;
+    // Every id the queue names, with how many of its operations do, and
+    // whether each will exist once they are applied.
+    std::unordered_map<uint32_t, unsigned>        m_pendingNames;
+    std::unordered_map<uint32_t, bool>            m_pendingExists;
 };

@@ -17,9 +17,14 @@ namespace {
 // OS in few calls; larger streams go alone.
 constexpr unsigned BATCH_BYTES = 1 << 20;
 
-// Stored bytes of a stream: compressed with an uncompressed-size record when
-// that saves at least 8 bytes, else raw.
-ExeFileBuffer * MakeStoredBuffer (const void * data, unsigned bytes, unsigned flags) {
+ExeArchive * Checked (ExeArchive * archive) {
+    ASSERT(archive);
+    return archive;
+}
+
+} // namespace
+
+ExeFileBuffer * ExeStoredBufferCreate (const void * data, unsigned bytes, unsigned flags) {
     ExeFileBuffer * buffer = ExeBufferCreate(bytes);
     if (!(flags & ARCHIVE_WRITE_RAW) && bytes > 8) {
         unsigned compressed = 0;
@@ -41,13 +46,6 @@ ExeFileBuffer * MakeStoredBuffer (const void * data, unsigned bytes, unsigned fl
     return buffer;
 }
 
-ExeArchive * Checked (ExeArchive * archive) {
-    ASSERT(archive);
-    return archive;
-}
-
-} // namespace
-
 //============================================================================
 // Object
 //============================================================================
@@ -61,10 +59,12 @@ ExeArchive::ExeArchive (const wchar_t fullPath[])
 , m_canWrite(false)
 , m_modified(false)
 , m_hashTable(&StreamRecord::m_link)
-, m_detached(&StreamRecord::m_detachedLink) {
+, m_detached(&StreamRecord::m_detachedLink)
+, m_pendingBytes(0) {
 }
 
 ExeArchive::~ExeArchive () {
+    ASSERT(m_pending.empty());
     if (m_hashTable.Head() || m_detached.Head()) {
         TArray<char> text;
         for (StreamRecord * r = m_hashTable.Head(); r; r = m_hashTable.Next(r))
@@ -325,6 +325,13 @@ void ExeArchive::WriteBuffer (uint32_t fileId, unsigned stream, ExeFileBuffer * 
     }
 }
 
+void ExeArchive::CloseStream (uint32_t fileId, unsigned stream) {
+    if (StreamRecord * record = FindRecord(fileId, stream))
+        ReleaseRecord(record, fileId);
+    else
+        LogPrintf(LOG_ERROR, "File 0x%x stream 0x%x closed but not open", fileId, stream);
+}
+
 //============================================================================
 // Operations
 //============================================================================
@@ -341,13 +348,18 @@ void ExeArchiveAddRef (ExeArchive * archive) {
 }
 
 void ExeArchiveRelease (ExeArchive * archive) {
-    Checked(archive)->Release();
+    {
+        CLockGuard guard(ExeFileLock());
+        Checked(archive)->ApplyPending();
+    }
+    archive->Release();
 }
 
 bool ExeArchiveFileExists (ExeArchive * archive, uint32_t fileId, unsigned stream) {
     ASSERT(fileId);
     CLockGuard guard(ExeFileLock());
-    return Checked(archive)->m_engine->FindStream(fileId, stream) != 0;
+    Checked(archive)->ApplyPendingFor(fileId);
+    return archive->m_engine->FindStream(fileId, stream) != 0;
 }
 
 bool ExeArchiveOpenFile (ExeArchive * archive, uint32_t fileId, unsigned stream, unsigned flags, bool * opened) {
@@ -357,6 +369,7 @@ bool ExeArchiveOpenFile (ExeArchive * archive, uint32_t fileId, unsigned stream,
     CLockGuard guard(ExeFileLock());
     if (flags & FILE_OPEN_READ)
         ExeThrottleWait();
+    archive->ApplyPending();
     ArchiveStreamInfo info;
     if (!archive->m_engine->GetStreamInfo(fileId, stream, &info)) {
         *opened = false;
@@ -391,7 +404,8 @@ bool ExeArchiveOpenFile (ExeArchive * archive, uint32_t fileId, unsigned stream,
 
 bool ExeArchiveIsFileReady (ExeArchive * archive, uint32_t fileId, unsigned stream) {
     CLockGuard     guard(ExeFileLock());
-    StreamRecord * record = Checked(archive)->FindRecord(fileId, stream);
+    Checked(archive)->ApplyPending();
+    StreamRecord * record = archive->FindRecord(fileId, stream);
     if (!record) {
         LogPrintf(LOG_ERROR, "File 0x%x stream 0x%x deleted while open for reading", fileId, stream);
         ErrorAssert("record", __FILE__, __LINE__);
@@ -402,7 +416,8 @@ bool ExeArchiveIsFileReady (ExeArchive * archive, uint32_t fileId, unsigned stre
 const void * ExeArchiveGetFileData (ExeArchive * archive, uint32_t fileId, unsigned stream, unsigned * bytes) {
     ASSERT(bytes);
     CLockGuard     guard(ExeFileLock());
-    StreamRecord * record = Checked(archive)->FindRecord(fileId, stream);
+    Checked(archive)->ApplyPending();
+    StreamRecord * record = archive->FindRecord(fileId, stream);
     ASSERT(record);
     ExeFileBuffer * buffer = record->m_buffer;
     ExeBufferLock(buffer);
@@ -455,10 +470,10 @@ void ExeArchiveCloseFile (ExeArchive * archive, uint32_t fileId, unsigned stream
     if (!*opened)
         return;
     *opened = false;
-    if (StreamRecord * record = archive->FindRecord(fileId, stream))
-        archive->ReleaseRecord(record, fileId);
+    if (archive->HasPending())
+        archive->QueueClose(fileId, stream);
     else
-        LogPrintf(LOG_ERROR, "File 0x%x stream 0x%x closed but not open", fileId, stream);
+        archive->CloseStream(fileId, stream);
 }
 
 void ExeArchiveWriteFile (ExeArchive * archive, uint32_t fileId, unsigned stream, const void * data, unsigned bytes,
@@ -468,37 +483,63 @@ void ExeArchiveWriteFile (ExeArchive * archive, uint32_t fileId, unsigned stream
     ASSERT(opened);
     ASSERT(stream <= 0xFF);
     ASSERT(data || !bytes);
-    ExeFileBuffer * buffer = MakeStoredBuffer(data, bytes, flags);
+    {
+        CLockGuard guard(ExeFileLock());
+        ExeThrottleWait();
+        if (archive->DefersWrites()) {
+            archive->QueueWrite(fileId, stream, data, bytes, flags, opened);
+            return;
+        }
+        archive->ApplyPending();
+    }
+    ExeFileBuffer * buffer = ExeStoredBufferCreate(data, bytes, flags);
     CLockGuard      guard(ExeFileLock());
     ExeThrottleWait();
+    archive->ApplyPending();
     archive->WriteBuffer(fileId, stream, buffer, opened);
 }
 
-bool ExeArchiveLinkFile (ExeArchive * archive, uint32_t linkId, uint32_t existingId) {
-    CLockGuard guard(ExeFileLock());
-    Checked(archive)->m_modified = true;
-    bool result = archive->m_engine->Link(linkId, existingId);
-    archive->DetachFreedRecords();
+bool ExeArchive::LinkNow (uint32_t linkId, uint32_t existingId) {
+    m_modified  = true;
+    bool result = m_engine->Link(linkId, existingId);
+    DetachFreedRecords();
     return result;
 }
 
-bool ExeArchiveDeleteFile (ExeArchive * archive, uint32_t fileId) {
-    CLockGuard guard(ExeFileLock());
-    Checked(archive)->m_modified = true;
-    bool result = archive->m_engine->Delete(fileId);
-    archive->DetachFreedRecords();
+bool ExeArchive::DeleteNow (uint32_t fileId) {
+    m_modified  = true;
+    bool result = m_engine->Delete(fileId);
+    DetachFreedRecords();
     return result;
+}
+
+bool ExeArchiveLinkFile (ExeArchive * archive, uint32_t linkId, uint32_t existingId) {
+    ASSERT(linkId && existingId);
+    CLockGuard guard(ExeFileLock());
+    if (Checked(archive)->HasPending())
+        return archive->QueueLink(linkId, existingId);
+    return archive->LinkNow(linkId, existingId);
+}
+
+bool ExeArchiveDeleteFile (ExeArchive * archive, uint32_t fileId) {
+    ASSERT(fileId);
+    CLockGuard guard(ExeFileLock());
+    if (Checked(archive)->HasPending())
+        return archive->QueueDelete(fileId);
+    return archive->DeleteNow(fileId);
 }
 
 bool ExeArchiveGetLinkedFileIds (ExeArchive * archive, uint32_t fileId, uint32_t * lowest, uint32_t * highest) {
     ASSERT(lowest && highest);
     CLockGuard guard(ExeFileLock());
-    return Checked(archive)->m_engine->GetLinkedIds(fileId, lowest, highest);
+    Checked(archive)->ApplyPendingFor(fileId);
+    return archive->m_engine->GetLinkedIds(fileId, lowest, highest);
 }
 
 void ExeArchiveSetAutoFlush (ExeArchive * archive, bool on) {
     CLockGuard guard(ExeFileLock());
-    Checked(archive)->m_engine->SetAutoFlush(on);
+    Checked(archive)->ApplyPending();
+    archive->m_engine->SetAutoFlush(on);
 }
 
 bool ExeArchiveGetAutoFlush (ExeArchive * archive) {
@@ -509,17 +550,20 @@ bool ExeArchiveGetAutoFlush (ExeArchive * archive) {
 void ExeArchiveEnumFiles (ExeArchive * archive, TArray<ArchiveEnumRecord> * records) {
     ASSERT(records);
     CLockGuard guard(ExeFileLock());
-    Checked(archive)->m_engine->Enumerate(records);
+    Checked(archive)->ApplyPending();
+    archive->m_engine->Enumerate(records);
 }
 
 uint64_t ExeArchiveGetLogicalEnd (ExeArchive * archive) {
     CLockGuard guard(ExeFileLock());
-    return Checked(archive)->m_engine->LogicalEnd();
+    Checked(archive)->ApplyPending();
+    return archive->m_engine->LogicalEnd();
 }
 
 bool ExeArchiveHasFailed (ExeArchive * archive) {
     CLockGuard guard(ExeFileLock());
-    return Checked(archive)->m_engine->HasFailed();
+    Checked(archive)->ApplyPending();
+    return archive->m_engine->HasFailed();
 }
 
 void ExeArchiveWaitSaved (ExeArchive * archive) {
@@ -527,6 +571,7 @@ void ExeArchiveWaitSaved (ExeArchive * archive) {
     for (;;) {
         {
             CLockGuard guard(ExeFileLock());
+            archive->ApplyPending();
             if (!archive->m_pendingIo && !archive->m_engine->IsSaving())
                 return;
         }

@@ -1,11 +1,14 @@
 // The file client's bookkeeping: expanding 5,000 base ids with their
-// dependencies, and the archive writer storing 1,000 small files.
+// dependencies, the archive writer storing 1,000 small files, and storing a
+// tracked download's larger files (auto-flush off until its end, as the
+// download manager runs them), whose compression spreads over the cores.
 
 #include "net/filecli/fcarchivelocal.h"
 
 #include "base/os/exeaddr.h"
 #include "base/rtl/file.h"
 #include "base/rtl/prop.h"
+#include "base/rtl/exe/bench/benchcontent.h"
 
 #include <chrono>
 #include <cstdio>
@@ -21,6 +24,8 @@ constexpr unsigned FILES        = 1000;
 constexpr unsigned FILE_BYTES   = 600;
 constexpr uint32_t FIRST_BASE   = 0x10000;
 constexpr uint32_t FIRST_FILE   = 0x40000;
+constexpr unsigned TRACKED_FILES = 200;
+constexpr unsigned TRACKED_BYTES = 64 << 10;
 
 unsigned NoServer (const char[], uint32_t[], unsigned) {
     return 0;
@@ -64,30 +69,48 @@ bool BenchExpansion () {
     return true;
 }
 
+// Seconds until every file is stored and, for a tracked download, saved.
+double Store (HArchive archive, uint32_t first, unsigned files, bool tracked, const std::vector<std::string> & data) {
+    FcDepState state;
+    for (uint32_t i = 0; i < files; ++i) {
+        uint32_t delta;
+        bool     held;
+        FcArchiveCheck(&state, 1, FIRST_FILE + first + i, FIRST_BASE + first + i, &delta, &held);
+    }
+    if (tracked)
+        ArchiveSetAutoFlush(archive, false);
+    auto start = std::chrono::steady_clock::now();
+    for (uint32_t i = 0; i < files; ++i) {
+        uint32_t     id    = FIRST_FILE + first + i;
+        unsigned     bytes = (unsigned) data[i].size();
+        void *       copy  = MemDup(data[i].data(), bytes, 0, __FILE__, __LINE__);
+        FcArchiveStore(id, 0, FcArchiveCrc(id, data[i].data(), bytes), bytes, bytes, copy);
+    }
+    while (FcArchiveRecCount())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (tracked)
+        ArchiveSetAutoFlush(archive, true);
+    return Seconds(start);
+}
+
 bool BenchStoring (HArchive archive) {
     IoLookupSetTestHook(NoServer);
     PropContext * context = PropContextCreate(PROP_CONTEXT_INTERACTIVE);
     PropContextSet(context);
     FileCliStart(archive, false);
-    std::vector<uint8_t> data(FILE_BYTES);
-    FcDepState           state;
-    for (uint32_t i = 0; i < FILES; ++i) {
-        uint32_t delta;
-        bool     held;
-        FcArchiveCheck(&state, 1, FIRST_FILE + i, FIRST_BASE + i, &delta, &held);
-    }
-    auto start = std::chrono::steady_clock::now();
+    std::vector<std::string> data(FILES, std::string(FILE_BYTES, '\0'));
     for (uint32_t i = 0; i < FILES; ++i) {
         for (unsigned b = 0; b < FILE_BYTES; ++b)
-            data[b] = (uint8_t) (b * 3 + i);
-        void * copy = MemDup(data.data(), FILE_BYTES, 0, __FILE__, __LINE__);
-        FcArchiveStore(FIRST_FILE + i, 0, FcArchiveCrc(FIRST_FILE + i, data.data(), FILE_BYTES), FILE_BYTES, FILE_BYTES,
-                       copy);
+            data[i][b] = (char) (b * 3 + i);
     }
-    while (FcArchiveRecCount())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    double seconds = Seconds(start);
+    double seconds = Store(archive, 0, FILES, false, data);
     printf("writer: %u files of %u bytes stored, %.0f files/s\n", FILES, FILE_BYTES, FILES / seconds);
+    data.clear();
+    for (uint32_t i = 0; i < TRACKED_FILES; ++i)
+        data.push_back(BenchContent(TRACKED_BYTES, i));
+    seconds = Store(archive, FILES, TRACKED_FILES, true, data);
+    printf("writer, tracked download: %u files of %u bytes stored and saved, %.1f MB/s\n", TRACKED_FILES,
+           TRACKED_BYTES, TRACKED_FILES * double(TRACKED_BYTES) / seconds / 1e6);
     FcArchiveOnClientShutdown(nullptr, nullptr);
     FileCliShutdown();
     PropContextSet(nullptr);

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -522,6 +523,137 @@ TEST(ArchiveObject, CanceledCopyLeavesUnfinishedFilesUnderTemporaryIds) {
     dest = Open(destPath, FILE_OPEN_READ);
     EXPECT_EQ(Get(dest, 0x4000 | FILE_ID_RESERVED_BIT, 0), "zero");
     Close(dest);
+}
+
+// Text of repeated words, compressing to about a third.
+std::string Words (size_t bytes, unsigned seed) {
+    static const char * const WORDS[] = {"gate ", "ember ", "north ", "lantern ", "moss ", "vault ", "ash\r\n"};
+    std::mt19937 generator(seed);
+    std::string  text;
+    while (text.size() < bytes)
+        text += WORDS[generator() % arrsize(WORDS)];
+    text.resize(bytes);
+    return text;
+}
+
+// A download's writes with auto-flush off: compressed, incompressible, raw,
+// tiny and empty streams, second streams, rewrites of a file still open,
+// closes, links and deletes of files whose writes wait or are done, and a
+// read in between. Made once as they come (compressed on workers) and once
+// with each write applied before the next call (an existence query on its id
+// applies what waits): the results and the files match byte for byte.
+TEST(ArchiveObject, QueuedWritesLeaveTheBytesOfWritingOneAtATime) {
+    struct Write {
+        uint32_t    id;
+        unsigned    stream;
+        std::string data;
+        unsigned    flags;
+        bool        close;
+    };
+    std::vector<Write> corpus;
+    for (unsigned i = 0; i < 150; ++i) {
+        uint32_t id = 0x2000 + i;
+        switch (i % 7) {
+            case 0: corpus.push_back({id, 0, Words(100 + i * 331, i), 0, true}); break;
+            case 1: corpus.push_back({id, 0, Random(50 + i * 97, i), 0, true}); break;
+            case 2: corpus.push_back({id, 0, std::string(i % 10, 'z'), 0, true}); break;
+            case 3: corpus.push_back({id, 2, Words(4096, i), ARCHIVE_WRITE_RAW, true}); break;
+            case 4: corpus.push_back({id, 0, Words(i % 3 ? 9 + i % 20 : 300000, i), 0, true}); break;
+            case 5: corpus.push_back({id, 1, Words(2000 + i, i), 0, true}); break;
+            case 6:
+                corpus.push_back({id, 0, Words(7000, i), 0, false});
+                corpus.push_back({id, 0, Random(900, i) + Words(900, i), 0, true});
+                break;
+        }
+    }
+    // Ids of case 1 are deleted (some twice) and linked to: they are not read back.
+    auto build = [&] (const char name[], bool oneAtATime, std::vector<uint32_t> * results) {
+        std::wstring path    = TestPath(name);
+        ExeArchive * archive = Open(path);
+        ExeArchiveSetAutoFlush(archive, false);
+        bool opened = false;
+        for (size_t i = 0; i < corpus.size(); ++i) {
+            const Write & w = corpus[i];
+            uint32_t      previous = w.id - 6;
+            results->push_back(ExeArchiveDeleteFile(archive, w.id));
+            ExeArchiveWriteFile(archive, w.id, w.stream, w.data.data(), (unsigned) w.data.size(), w.flags, &opened);
+            EXPECT_TRUE(opened);
+            if (w.close)
+                ExeArchiveCloseFile(archive, w.id, w.stream, &opened);
+            if (w.id % 7 == 0x2001 % 7) {
+                results->push_back(ExeArchiveLinkFile(archive, w.id + 0x10000, w.id));
+                results->push_back(ExeArchiveLinkFile(archive, w.id + 0x20000, previous));
+                results->push_back(ExeArchiveDeleteFile(archive, previous));
+                results->push_back(ExeArchiveDeleteFile(archive, previous));
+                results->push_back(ExeArchiveLinkFile(archive, w.id + 0x30000, previous));
+                results->push_back(ExeArchiveDeleteFile(archive, w.id + (i % 3 ? 0x10000 : 0)));
+                uint32_t lowest = 0, highest = 0;
+                results->push_back(ExeArchiveGetLinkedFileIds(archive, w.id + 0x10000, &lowest, &highest));
+                results->insert(results->end(), { lowest, highest });
+                results->push_back(ExeArchiveGetLinkedFileIds(archive, previous + 0x20000, &lowest, &highest));
+                results->insert(results->end(), { lowest, highest });
+            }
+            if (oneAtATime)
+                ExeArchiveFileExists(archive, w.id, w.stream);
+            if (i == corpus.size() / 2)
+                EXPECT_EQ(Get(archive, w.id, w.stream), w.data) << "read before the save";
+        }
+        ExeArchiveSetAutoFlush(archive, true);
+        Close(archive);
+        return path;
+    };
+    std::vector<uint32_t> queuedResults, singleResults;
+    std::wstring queued = build("queued.dat", false, &queuedResults);
+    std::wstring single = build("single.dat", true, &singleResults);
+    EXPECT_EQ(queuedResults, singleResults);
+    std::vector<uint8_t> queuedBytes = ReadDisk(queued);
+    EXPECT_TRUE(queuedBytes == ReadDisk(single)) << queuedBytes.size() << " bytes";
+
+    ExeArchive * archive = Open(queued, FILE_OPEN_READ);
+    for (size_t i = 0; i < corpus.size(); ++i) {
+        const Write & w = corpus[i];
+        bool last = i + 1 == corpus.size() || corpus[i + 1].id != w.id || corpus[i + 1].stream != w.stream;
+        if (last && w.id % 7 != 0x2001 % 7 && (w.id + 6) % 7 != 0x2001 % 7)
+            EXPECT_EQ(Get(archive, w.id, w.stream), w.data) << "write " << i;
+    }
+    Close(archive);
+}
+
+// Writers on several threads share one archive with auto-flush off; each
+// links its own files now and then, which applies every thread's queued
+// writes while the others queue more or wait for the same compression.
+TEST(ArchiveObject, WritersOnSeveralThreadsQueueIntoOneArchive) {
+    constexpr unsigned THREADS = 4;
+    constexpr unsigned FILES   = 60;
+    std::wstring path    = TestPath("threads.dat");
+    ExeArchive * archive = Open(path);
+    ExeArchiveSetAutoFlush(archive, false);
+    std::vector<std::thread> writers;
+    for (unsigned t = 0; t < THREADS; ++t) {
+        writers.emplace_back([archive, t] {
+            for (unsigned i = 0; i < FILES; ++i) {
+                uint32_t id = 0x1000 * (t + 1) + i;
+                Put(archive, id, 0, Words(500 + 97 * i, id));
+                if (i % 10 == 9)
+                    EXPECT_TRUE(ExeArchiveLinkFile(archive, id + 0x800, id - 1));
+            }
+        });
+    }
+    for (std::thread & writer : writers)
+        writer.join();
+    ExeArchiveSetAutoFlush(archive, true);
+    Close(archive);
+
+    archive = Open(path, FILE_OPEN_READ);
+    for (unsigned t = 0; t < THREADS; ++t) {
+        for (unsigned i = 0; i < FILES; ++i) {
+            uint32_t id = 0x1000 * (t + 1) + i;
+            EXPECT_EQ(Get(archive, id, 0), Words(500 + 97 * i, id)) << std::hex << id;
+            if (i % 10 == 9)
+                EXPECT_EQ(Get(archive, id + 0x800, 0), Words(500 + 97 * (i - 1), id - 1)) << std::hex << id;
+        }
+    }
+    Close(archive);
 }
 
 TEST(DiskFile, ExactSizeWritesGrowAndShrinkTheFile) {

@@ -1,0 +1,277 @@
+// Writes queued while auto-flush is off: a download or a copy writes many
+// streams and saves once, and compressing them one after another on the
+// writer's thread used one core of many. Each stream is compressed on its own
+// worker; the engine still receives every write, close, link and delete in
+// the order they were made, so the file's bytes are those of writing at once.
+
+#include "base/rtl/exe/exefile_local.h"
+#include "base/rtl/error.h"
+#include "base/rtl/mem.h"
+
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+enum class ArchivePendingKind { WRITE, CLOSE, LINK, REMOVE };
+
+struct ArchivePendingOp {
+    ArchivePendingKind kind = ArchivePendingKind::WRITE;
+    uint32_t           fileId = 0;         // a link's new id
+    uint32_t           existingId = 0;     // a link's existing id
+    unsigned           stream = 0;
+    bool               wasOpened = false;  // the writer's opened flag before the write
+    unsigned           flags = 0;
+    unsigned           bytes = 0;
+    void *             source = nullptr;   // a copy of the writer's bytes until compressed
+    ExeFileBuffer *    stored = nullptr;
+    bool               taken = false;      // under the pool's lock: a thread compresses it
+    std::atomic<bool>  done{ false };
+};
+
+namespace {
+
+// The queue waits for its oldest write beyond these, so that a writer far
+// ahead of the workers holds a bounded copy of its data.
+constexpr size_t   PENDING_MAX_OPS   = 256;
+constexpr uint64_t PENDING_MAX_BYTES = sizeof(void *) >= 8 ? 64u << 20 : 24u << 20;
+
+void CompressPending (ArchivePendingOp * op) {
+    op->stored = ExeStoredBufferCreate(op->source, op->bytes, op->flags);
+    MemFree(op->source);
+    op->source = nullptr;
+}
+
+// Worker threads started as writes need them, one fewer than the processors
+// (the writer compresses too while it waits), kept for the process's life.
+class CompressPool {
+public:
+    void Submit (const std::shared_ptr<ArchivePendingOp> & op) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_jobs.push_back(op);
+        if (m_idle) {
+            m_work.notify_one();
+        }
+        else if (m_threads < MaxThreads()) {
+            ++m_threads;
+            std::thread(&CompressPool::Work, this).detach();
+        }
+    }
+
+    // Returns once op is compressed, by this thread unless a worker took it.
+    void Finish (const std::shared_ptr<ArchivePendingOp> & op) {
+        std::unique_lock<std::mutex> lock(m_lock);
+        if (!op->taken) {
+            op->taken = true;
+            for (auto it = m_jobs.begin(); it != m_jobs.end(); ++it) {
+                if (*it == op) {
+                    m_jobs.erase(it);
+                    break;
+                }
+            }
+            lock.unlock();
+            CompressPending(op.get());
+            lock.lock();
+            Done(op.get());
+            return;
+        }
+        ++m_waiters;
+        m_done.wait(lock, [&] { return op->done.load(); });
+        --m_waiters;
+    }
+
+private:
+    // Asking the system costs a round trip under Wine: once.
+    static unsigned MaxThreads () {
+        static const unsigned s_processors = std::thread::hardware_concurrency();
+        return s_processors > 1 ? (s_processors < 16 ? s_processors - 1 : 15) : 1;
+    }
+
+    void Work () {
+        std::unique_lock<std::mutex> lock(m_lock);
+        for (;;) {
+            while (m_jobs.empty()) {
+                ++m_idle;
+                m_work.wait(lock);
+                --m_idle;
+            }
+            std::shared_ptr<ArchivePendingOp> op = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            op->taken = true;
+            lock.unlock();
+            CompressPending(op.get());
+            lock.lock();
+            Done(op.get());
+        }
+    }
+
+    // Under m_lock: another writer may wait for the op too.
+    void Done (ArchivePendingOp * op) {
+        op->done = true;
+        if (m_waiters)
+            m_done.notify_all();
+    }
+
+    std::mutex                                    m_lock;
+    std::condition_variable                       m_work;
+    std::condition_variable                       m_done;
+    std::deque<std::shared_ptr<ArchivePendingOp>> m_jobs;
+    unsigned                                      m_threads = 0;
+    unsigned                                      m_idle = 0;
+    unsigned                                      m_waiters = 0;
+};
+
+// Never destroyed: its workers may still wait on it while the process ends.
+CompressPool & Compressors () {
+    static CompressPool * s_pool = new CompressPool;
+    return *s_pool;
+}
+
+} // namespace
+
+void ExeArchive::QueueWrite (uint32_t fileId, unsigned stream, const void * data, unsigned bytes, unsigned flags,
+                             bool * opened) {
+    auto op = std::make_shared<ArchivePendingOp>();
+    op->fileId    = fileId;
+    op->stream    = stream;
+    op->wasOpened = *opened;
+    op->flags     = flags;
+    op->bytes     = bytes;
+    if (!(flags & ARCHIVE_WRITE_RAW) && bytes > 8) {
+        op->source = MEM_ALLOC(bytes);
+        memcpy(op->source, data, bytes);
+        Compressors().Submit(op);
+    }
+    else {
+        op->stored = ExeStoredBufferCreate(data, bytes, flags);
+        op->taken  = true;
+        op->done   = true;
+    }
+    *opened = true;
+    m_pendingBytes += bytes;
+    m_pendingExists[fileId] = true;
+    Queue(op);
+    while (m_pending.size() > PENDING_MAX_OPS || m_pendingBytes > PENDING_MAX_BYTES)
+        ApplyFront();
+}
+
+void ExeArchive::QueueClose (uint32_t fileId, unsigned stream) {
+    auto op = std::make_shared<ArchivePendingOp>();
+    op->kind   = ArchivePendingKind::CLOSE;
+    op->fileId = fileId;
+    op->stream = stream;
+    Queue(op);
+}
+
+bool ExeArchive::QueueLink (uint32_t linkId, uint32_t existingId) {
+    if (!ExistsAfterPending(existingId))
+        return false;
+    auto op = std::make_shared<ArchivePendingOp>();
+    op->kind       = ArchivePendingKind::LINK;
+    op->fileId     = linkId;
+    op->existingId = existingId;
+    m_pendingExists[linkId] = true;
+    Queue(op);
+    return true;
+}
+
+bool ExeArchive::QueueDelete (uint32_t fileId) {
+    if (!ExistsAfterPending(fileId))
+        return false;
+    auto op = std::make_shared<ArchivePendingOp>();
+    op->kind   = ArchivePendingKind::REMOVE;
+    op->fileId = fileId;
+    m_pendingExists[fileId] = false;
+    Queue(op);
+    return true;
+}
+
+// Operations without a compression are done at once, and applied at once
+// when nothing waits before them.
+void ExeArchive::Queue (const std::shared_ptr<ArchivePendingOp> & op) {
+    if (op->kind != ArchivePendingKind::WRITE) {
+        op->taken = true;
+        op->done  = true;
+    }
+    ++m_pendingNames[op->fileId];
+    if (op->existingId)
+        ++m_pendingNames[op->existingId];
+    m_pending.push_back(op);
+    ApplyReady();
+}
+
+bool ExeArchive::ExistsAfterPending (uint32_t fileId) const {
+    auto known = m_pendingExists.find(fileId);
+    if (known != m_pendingExists.end())
+        return known->second;
+    uint32_t lowest, highest;
+    return m_engine->GetLinkedIds(fileId, &lowest, &highest);
+}
+
+// The first queued operation to change which ids name fileId's file, or the
+// file's streams, names one of them as the engine knows them now.
+void ExeArchive::ApplyPendingFor (uint32_t fileId) {
+    if (m_pending.empty())
+        return;
+    TArray<uint32_t> ids;
+    m_engine->GetSameIds(fileId, &ids);
+    ids.Add(fileId);
+    for (uint32_t id : ids) {
+        if (m_pendingNames.count(id)) {
+            ApplyPending();
+            return;
+        }
+    }
+}
+
+void ExeArchive::ApplyPending () {
+    while (!m_pending.empty())
+        ApplyFront();
+}
+
+void ExeArchive::ApplyReady () {
+    while (!m_pending.empty() && m_pending.front()->done) {
+        std::shared_ptr<ArchivePendingOp> op = std::move(m_pending.front());
+        m_pending.pop_front();
+        Apply(*op);
+    }
+}
+
+// Another thread may apply the oldest write while this one waits for it
+// without the lock; only the oldest is ever applied.
+void ExeArchive::ApplyFront () {
+    std::shared_ptr<ArchivePendingOp> op = m_pending.front();
+    if (!op->done) {
+        ExeFileLock().Leave();
+        Compressors().Finish(op);
+        ExeFileLock().Enter();
+    }
+    ApplyReady();
+}
+
+void ExeArchive::Apply (const ArchivePendingOp & op) {
+    for (uint32_t id : { op.fileId, op.existingId }) {
+        auto name = id ? m_pendingNames.find(id) : m_pendingNames.end();
+        if (name != m_pendingNames.end() && !--name->second) {
+            m_pendingNames.erase(name);
+            m_pendingExists.erase(id);
+        }
+    }
+    switch (op.kind) {
+        case ArchivePendingKind::WRITE: {
+            m_pendingBytes -= op.bytes;
+            bool opened = op.wasOpened;
+            WriteBuffer(op.fileId, op.stream, op.stored, &opened);
+            break;
+        }
+        case ArchivePendingKind::CLOSE:
+            CloseStream(op.fileId, op.stream);
+            break;
+        case ArchivePendingKind::LINK:
+            LinkNow(op.fileId, op.existingId);
+            break;
+        case ArchivePendingKind::REMOVE:
+            DeleteNow(op.fileId);
+            break;
+    }
+}
