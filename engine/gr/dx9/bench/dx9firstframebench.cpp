@@ -1,6 +1,9 @@
 // The floor for the program's first frame: the least a Direct3D 9 program
 // does before its first frame shows (a window, the device, a clear and a
-// present), timed from the start of main, on the same display and driver.
+// present), timed from the start of main and from the process's launch, on
+// the same display and driver, with the processor time it took.
+
+#include "testing/win32/benchlaunch.h"
 
 #include <windows.h>
 #include <d3d9.h>
@@ -10,7 +13,8 @@
 #include <thread>
 
 int main () {
-    const auto start = std::chrono::steady_clock::now();
+    const double mainFromLaunch = BenchMsSinceLaunch();
+    const auto   start = std::chrono::steady_clock::now();
     auto       ms    = [&start] {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     };
@@ -43,10 +47,14 @@ int main () {
     device->BeginScene();
     device->EndScene();
     device->Present(nullptr, nullptr, nullptr, nullptr);
-    const double firstFrame = ms();
+    const double firstFrame    = ms();
+    const double frameLaunched = BenchMsSinceLaunch();
+    const double processor     = BenchProcessorMs();
     std::printf("%u cores\n", std::thread::hardware_concurrency());
     std::printf("window shown %8.1f ms  device %8.1f ms  first frame %8.1f ms (from main)\n", windowShown, deviceMade,
                 firstFrame);
+    std::printf("main %8.1f ms  first frame %8.1f ms (from launch)  processor %8.1f ms\n", mainFromLaunch,
+                frameLaunched, processor);
     device->Release();
     d3d->Release();
     DestroyWindow(window);
