@@ -138,10 +138,21 @@ protected:
 
 void (*s_installRegGetPath) (unsigned chars, wchar_t dest[]);
 
-// A later start: the player's local preferences are in the archive, and
-// read (the other tests start with -prefresetlocal).
+// The earlier start of MainStartSaved, in a child process of its own.
+class MainStartEarlier : public WorldPlayTest {
+protected:
+    bool StartWorld () override { return JoinParentWorld(); }
+};
+
+// A later start: an earlier start has filled the archive with what it
+// fetched, and the player's local preferences are in it, and read (the
+// other tests start with -prefresetlocal).
 class MainStartSaved : public MainStart {
 protected:
+    bool StartWorld () override {
+        return WorldPlayTest::StartWorld() && RunEarlierStart(L"MainStartEarlier.DISABLED_FillsTheArchive") == 0;
+    }
+
     void PrepareHooks (MainHooks & hooks) override {
         HArchive archive = ArchiveOpen((m_folder + L"Qv.dat").c_str(), FILE_OPEN_WRITE, nullptr, nullptr);
         ASSERT_TRUE(archive);
@@ -163,6 +174,10 @@ protected:
         };
     }
 };
+
+TEST_F(MainStartEarlier, DISABLED_FillsTheArchive) {
+    WaitForLoginAndDownloads();
+}
 
 TEST_F(MainStart, ToTheSplashAndTheFirstFrame) {
     Report();
