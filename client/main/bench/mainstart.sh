@@ -18,7 +18,7 @@ qv_wine_up >/dev/null 2>&1
 cd "$root/build/x86_64"
 
 echo "$(nproc) cores, $(uptime), $test"
-columns=('to call' splash 'first frame' processor 'least frame' 'least proc' ratio 'proc ratio')
+columns=('to call' splash 'first frame' processor 'least main' 'least frame' 'least proc' ratio 'proc ratio')
 printf '%12s' "${columns[@]}"; echo '   (ms, ratios of first frame and processor)'
 rows=()
 for run in $(seq "$runs"); do
@@ -26,15 +26,15 @@ for run in $(seq "$runs"); do
             --gtest_filter="$test" 2>/dev/null)
   least=$(QV_LAUNCH_NS=$(date +%s%N) "$root/tools/wine-run.sh" engine/gr/dx9/dx9_firstframe_bench.exe 2>/dev/null)
   launched=$(sed -n 's/^from launch: set-up \([0-9.]*\) ms, splash \([0-9.]*\) ms, first frame \([0-9.]*\) ms, processor \([0-9.]*\) ms/\1 \2 \3 \4/p' <<<"$start")
-  floor=$(sed -n 's/.*first frame *\([0-9.]*\) ms (from launch)  processor *\([0-9.]*\) ms/\1 \2/p' <<<"$least")
+  floor=$(sed -n 's/^main *\([0-9.]*\) ms  first frame *\([0-9.]*\) ms (from launch)  processor *\([0-9.]*\) ms/\1 \2 \3/p' <<<"$least")
   if [ -z "$launched" ] || [ -z "$floor" ]; then
     echo "run $run: no figures" >&2
     continue
   fi
   row=$(awk -v a="$launched" -v b="$floor" 'BEGIN {
     split(a, s, " "); split(b, l, " ")
-    printf "%12.1f%12.1f%12.1f%12.1f%12.1f%12.1f%12.2f%12.2f", s[1], s[2], s[3], s[4], l[1], l[2], s[3] / l[1],
-           s[4] / l[2] }')
+    printf "%12.1f%12.1f%12.1f%12.1f%12.1f%12.1f%12.1f%12.2f%12.2f", s[1], s[2], s[3], s[4], l[1], l[2], l[3],
+           s[3] / l[2], s[4] / l[3] }')
   echo "$row"
   rows+=("$row")
 done
