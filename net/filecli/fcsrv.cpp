@@ -223,8 +223,13 @@ unsigned OnSocket (IoSocket * sock, unsigned code, IoSocketNotify * notify, void
 
         case IO_SOCKET_NOTIFY_DATA: {
             FileServer * srv = (FileServer *) *userData;
-            if (FcSrvReceive(srv, notify->data.buffer, notify->data.bytes, &notify->data.consumed))
+            if (FcSrvReceive(srv, notify->data.buffer, notify->data.bytes, &notify->data.consumed)) {
+                // The start-up waits on the first current server: one that
+                // has just said hello is chosen now, not a tick later.
+                if (!s.currSrv && (srv->flags & FCSRV_FLAG_READY))
+                    FcSrvSelect();
                 return 1;
+            }
             FcSrvLost(srv);
             FcSrvSelect();
             return 0;

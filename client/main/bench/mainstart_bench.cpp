@@ -5,6 +5,12 @@
 // real device under Wine; one cold start per run of this program (pick one
 // test with --gtest_filter), so pair runs of it with runs of
 // dx9_firstframe_bench on the same display.
+//
+// The same points from the process's launch: the time to the test's set-up
+// (Wine's start, the libraries' loads, the static initialisers) added to the
+// time from the start-up call, leaving out the set-up's own work (the world,
+// its content and the client's archive), which a player's start does not
+// have; the processor time of this process is counted the same way.
 
 #include "testing/world/win32/play/worldplay.h"
 
@@ -12,6 +18,7 @@
 #include "base/services/profile.h"
 #include "client/param/param.h"
 #include "engine/gr/dx9/dx9probe.h"
+#include "testing/win32/benchlaunch.h"
 
 #include <atomic>
 #include <thread>
@@ -41,7 +48,9 @@ class MainStart : public WorldPlayTest {
 protected:
     // Called just before the client's start-up: the clock starts here.
     std::wstring ClientOptions () override {
-        m_start = std::chrono::steady_clock::now();
+        m_start          = std::chrono::steady_clock::now();
+        m_callFromLaunch = BenchMsSinceLaunch();
+        m_callProcessor  = BenchProcessorMs();
         // The first window call of the process loads the system's display
         // driver: made here, before the client's start-up holds the loader
         // lock, not first on the watcher beside it. Under Wine a window class
@@ -61,6 +70,8 @@ protected:
         static bool s_started;
         if (std::exchange(s_started, true))
             GTEST_SKIP() << "one start per process: run each test alone (--gtest_filter)";
+        m_setUpFromLaunch = BenchMsSinceLaunch();
+        m_setUpProcessor  = BenchProcessorMs();
         WorldPlayTest::SetUp();
     }
 
@@ -87,7 +98,8 @@ protected:
             if (seen.game && m_window < 0)
                 m_window = Ms();
             if (WorldPlayFramesDrawn()) {
-                m_frame = Ms();
+                m_frame          = Ms();
+                m_frameProcessor = BenchProcessorMs();
                 return;
             }
             Sleep(1);
@@ -103,6 +115,12 @@ protected:
         printf("first window (splash) %8.1f ms\ngame window           %8.1f ms\nfirst frame           %8.1f ms\n"
                "login page takes input %7.1f ms\n",
                m_splash.load(), m_window.load(), m_frame.load(), loginReady);
+        // What passed before the set-up stands for what passes before the
+        // program's start-up call.
+        printf("from launch: set-up %.1f ms, splash %.1f ms, first frame %.1f ms, processor %.1f ms\n",
+               m_setUpFromLaunch, m_setUpFromLaunch + m_splash, m_setUpFromLaunch + m_frame,
+               m_setUpProcessor + m_frameProcessor - m_callProcessor);
+        printf("start-up call after the set-up %.1f ms\n", m_callFromLaunch - m_setUpFromLaunch);
     }
 
     std::chrono::steady_clock::time_point m_start;
@@ -111,14 +129,30 @@ protected:
     std::atomic<double>                   m_splash{ -1 };
     std::atomic<double>                   m_window{ -1 };
     std::atomic<double>                   m_frame{ -1 };
+    std::atomic<double>                   m_frameProcessor{ 0 };
+    double                                m_setUpFromLaunch = 0;
+    double                                m_setUpProcessor  = 0;
+    double                                m_callFromLaunch  = 0;
+    double                                m_callProcessor   = 0;
 };
 
 void (*s_installRegGetPath) (unsigned chars, wchar_t dest[]);
 
-// A later start: the player's local preferences are in the archive, and
-// read (the other tests start with -prefresetlocal).
+// The earlier start of MainStartSaved, in a child process of its own.
+class MainStartEarlier : public WorldPlayTest {
+protected:
+    bool StartWorld () override { return JoinParentWorld(); }
+};
+
+// A later start: an earlier start has filled the archive with what it
+// fetched, and the player's local preferences are in it, and read (the
+// other tests start with -prefresetlocal).
 class MainStartSaved : public MainStart {
 protected:
+    bool StartWorld () override {
+        return WorldPlayTest::StartWorld() && RunEarlierStart(L"MainStartEarlier.DISABLED_FillsTheArchive") == 0;
+    }
+
     void PrepareHooks (MainHooks & hooks) override {
         HArchive archive = ArchiveOpen((m_folder + L"Qv.dat").c_str(), FILE_OPEN_WRITE, nullptr, nullptr);
         ASSERT_TRUE(archive);
@@ -140,6 +174,10 @@ protected:
         };
     }
 };
+
+TEST_F(MainStartEarlier, DISABLED_FillsTheArchive) {
+    WaitForLoginAndDownloads();
+}
 
 TEST_F(MainStart, ToTheSplashAndTheFirstFrame) {
     Report();

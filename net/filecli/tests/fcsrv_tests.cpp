@@ -299,6 +299,17 @@ TEST_F(FcSrvTest, GreetingHelloAndStatesOfAServer) {
     EXPECT_EQ((std::vector<TaskRecorder::Server>{ { 0x2222, 0x1111, 0xA1 } }), s_taskRecorder.Servers());
 }
 
+// No tick of the timer comes in this test: the hello alone makes the server
+// current.
+TEST_F(FcSrvTest, AHelloMakesTheServerCurrentAtOnce) {
+    m_peer.SetHello({ 0xA1, 0x1111, 0x2222, 0 });
+    s_resolve[0] = LOOPBACK;
+    FcSrvStart(false, m_context);
+    ASSERT_TRUE(WaitServer([] (FcSrvState & s) { return s.currSrv != nullptr; }));
+    EXPECT_EQ(FILECLI_STATE_SERVER, FcSrvGetState());
+    EXPECT_EQ((std::vector<TaskRecorder::Server>{ { 0x2222, 0x1111, 0xA1 } }), s_taskRecorder.Servers());
+}
+
 TEST_F(FcSrvTest, HelloOverrideWordNamesTheExecutable) {
     FileServer * srv = StartInjectedCurrent();
     struct Case {

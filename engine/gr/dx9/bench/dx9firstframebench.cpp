@@ -1,12 +1,15 @@
 // The floor for the program's first frame: the least a Direct3D 9 program
 // does before its first frame shows (a window, the device, a clear and a
-// present), timed from the start of main, on the same display and driver.
+// present), timed from the start of main and from the process's launch, on
+// the same display and driver, with the processor time it took.
 // Given seconds, a width and a height, it then keeps drawing such frames in
 // a window of that client size for that long and prints the processor time
 // a frame and the cores it kept busy: the floor for a frame of the program,
 // which the world's benchmarks run beside the client.
 //
 //   dx9_firstframe_bench.exe [seconds width height]
+
+#include "testing/win32/benchlaunch.h"
 
 #include <windows.h>
 #include <d3d9.h>
@@ -18,18 +21,11 @@
 
 namespace {
 
-double ProcessSeconds () {
-    FILETIME created, exited, kernel, user;
-    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-    auto seconds = [] (const FILETIME & t) { return (double) ((uint64_t) t.dwHighDateTime << 32 | t.dwLowDateTime) / 1e7; };
-    return seconds(kernel) + seconds(user);
-}
-
 // Whole frames, each a clear and a present, for the given wall time.
 void DrawFrames (IDirect3DDevice9 * device, HWND window, double seconds) {
     unsigned     frames = 0;
     const auto   start  = std::chrono::steady_clock::now();
-    const double cpu    = ProcessSeconds();
+    const double cpu    = BenchProcessorMs() / 1000;
     double       wall   = 0;
     MSG          msg;
     while (wall < seconds) {
@@ -42,7 +38,7 @@ void DrawFrames (IDirect3DDevice9 * device, HWND window, double seconds) {
         ++frames;
         wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    const double used = ProcessSeconds() - cpu;
+    const double used = BenchProcessorMs() / 1000 - cpu;
     std::printf("least program  %7.1f frames/s  %6.2f ms processor a frame  %5.2f cores\n", frames / wall,
                 1000 * used / frames, used / wall);
 }
@@ -53,7 +49,8 @@ int main (int argc, char ** argv) {
     const double seconds = argc > 3 ? atof(argv[1]) : 0;
     const int    width   = argc > 3 ? atoi(argv[2]) : 1024;
     const int    height  = argc > 3 ? atoi(argv[3]) : 768;
-    const auto start = std::chrono::steady_clock::now();
+    const double mainFromLaunch = BenchMsSinceLaunch();
+    const auto   start = std::chrono::steady_clock::now();
     auto       ms    = [&start] {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     };
@@ -89,10 +86,14 @@ int main (int argc, char ** argv) {
     device->BeginScene();
     device->EndScene();
     device->Present(nullptr, nullptr, nullptr, nullptr);
-    const double firstFrame = ms();
+    const double firstFrame    = ms();
+    const double frameLaunched = BenchMsSinceLaunch();
+    const double processor     = BenchProcessorMs();
     std::printf("%u cores\n", std::thread::hardware_concurrency());
     std::printf("window shown %8.1f ms  device %8.1f ms  first frame %8.1f ms (from main)\n", windowShown, deviceMade,
                 firstFrame);
+    std::printf("main %8.1f ms  first frame %8.1f ms (from launch)  processor %8.1f ms\n", mainFromLaunch,
+                frameLaunched, processor);
     if (seconds > 0)
         DrawFrames(device, window, seconds);
     device->Release();

@@ -3,6 +3,7 @@
 #include "base/os/exeio.h"
 #include "base/rtl/str.h"
 #include "client/chat/ctchat.h"
+#include "client/download/download.h"
 #include "client/param/param.h"
 #include "client/param/param_local.h"
 #include "client/ui/account/actlogin.h"
@@ -457,6 +458,48 @@ bool WorldPlayTest::RestartWorld () {
     m_world.End();
     m_worldLog = L"world-again.log";
     return WorldTestStartWorld(m_world, m_folder, m_worldLog.c_str(), &m_port, &m_portalPort, true);
+}
+
+namespace {
+
+// A child learns its parent's world from its environment.
+const wchar_t WORLDPLAY_ENV_FOLDER[] = L"QV_PLAY_WORLD_FOLDER";
+const wchar_t WORLDPLAY_ENV_PORT[]   = L"QV_PLAY_WORLD_PORT";
+const wchar_t WORLDPLAY_ENV_PORTAL[] = L"QV_PLAY_WORLD_PORTAL";
+
+std::wstring WorldPlayEnv (const wchar_t name[]) {
+    wchar_t value[MAX_PATH] = {};
+    return GetEnvironmentVariableW(name, value, MAX_PATH) ? value : L"";
+}
+
+} // namespace
+
+DWORD WorldPlayTest::RunEarlierStart (const wchar_t filter[]) {
+    wchar_t exe[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    SetEnvironmentVariableW(WORLDPLAY_ENV_FOLDER, m_folder.c_str());
+    SetEnvironmentVariableW(WORLDPLAY_ENV_PORT, std::to_wstring(m_port).c_str());
+    SetEnvironmentVariableW(WORLDPLAY_ENV_PORTAL, std::to_wstring(m_portalPort).c_str());
+    CWorldTestProcess earlier;
+    const bool        started = earlier.Start(
+        m_folder, L"\"" + std::wstring(exe) + L"\" --gtest_also_run_disabled_tests --gtest_filter=" + filter,
+        m_folder + L"first.log");
+    for (const wchar_t * name : { WORLDPLAY_ENV_FOLDER, WORLDPLAY_ENV_PORT, WORLDPLAY_ENV_PORTAL })
+        SetEnvironmentVariableW(name, nullptr);
+    return started ? earlier.Wait(WORLDPLAY_CHILD_WAIT) : STILL_ACTIVE;
+}
+
+bool WorldPlayTest::JoinParentWorld () {
+    m_folder     = WorldPlayEnv(WORLDPLAY_ENV_FOLDER);
+    m_port       = (unsigned) _wtoi(WorldPlayEnv(WORLDPLAY_ENV_PORT).c_str());
+    m_portalPort = (unsigned) _wtoi(WorldPlayEnv(WORLDPLAY_ENV_PORTAL).c_str());
+    return !m_folder.empty() && m_port && m_portalPort;
+}
+
+void WorldPlayTest::WaitForLoginAndDownloads () {
+    ASSERT_TRUE(WaitForEnabled(L"EditAccount").id);
+    TestWaiting waiting("the downloads' end");
+    ASSERT_TRUE(WaitOnContext([] { return !DownloadIsActive(); }));
 }
 
 bool WorldPlayTest::WaitForLines (const std::string & start, size_t count) {

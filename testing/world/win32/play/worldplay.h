@@ -25,6 +25,7 @@
 #include <vector>
 
 constexpr auto WORLDPLAY_WAIT = std::chrono::seconds(60);
+constexpr DWORD WORLDPLAY_CHILD_WAIT = 180000;
 // Clicks across the character carousel, close enough for a few on each card.
 constexpr int  WORLDPLAY_CARD_SWEEP = 15;
 
@@ -137,6 +138,16 @@ protected:
     // Starts the world again in its folder on the same ports, with a
     // transcript of its own (Transcript reads it from then on).
     bool RestartWorld ();
+    // An earlier start of the client on this test's world and archive, in a
+    // child process of this program running the test filter names (whose
+    // StartWorld is JoinParentWorld), its output in m_folder's "first.log":
+    // its exit code, STILL_ACTIVE when it did not end within
+    // WORLDPLAY_CHILD_WAIT.
+    DWORD RunEarlierStart (const wchar_t filter[]);
+    // In that child: the parent's world and archive; false without them.
+    bool JoinParentWorld ();
+    // The login page takes input and nothing is left to download.
+    void WaitForLoginAndDownloads ();
 
     // The named frame (and child) once it shows; id 0 after WORLDPLAY_WAIT.
     WorldPlayFrame WaitForFrame (const wchar_t name[], std::initializer_list<FrameChildCode> childCodes = {});
