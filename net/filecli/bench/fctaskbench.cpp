@@ -88,7 +88,7 @@ bool BenchStoring (HArchive archive) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     double seconds = Seconds(start);
     printf("writer: %u files of %u bytes stored, %.0f files/s\n", FILES, FILE_BYTES, FILES / seconds);
-    FcArchiveOnClientShutdown(nullptr, nullptr);
+    FcArchiveOnClientShutdown();
     FileCliShutdown();
     PropContextSet(nullptr);
     PropContextDestroy(context);
