@@ -4,6 +4,7 @@
 #include "testing/qvtest.h"
 #include "net/diaglib/diag.h"
 #include "base/os/exeaddr.h"
+#include "base/os/oswindow.h"
 #include "base/rtl/log.h"
 
 #include <winsock2.h>
@@ -139,10 +140,13 @@ HWND FindDialog (const std::atomic<bool> & done) {
     return nullptr;
 }
 
+// The text the window system holds, read without a message: the tool's
+// thread stops answering messages while it closes the dialog and waits for
+// its worker, and a WM_GETTEXT sent then was never answered.
 std::string Text (HWND window) {
-    char text[256] = {};
-    GetWindowTextA(window, text, sizeof(text));
-    return text;
+    wchar_t text[256] = {};
+    InternalGetWindowText(window, text, 256);
+    return std::string(text, text + wcslen(text));
 }
 
 // What the driver saw of the dialog while it lived.
@@ -188,6 +192,13 @@ protected:
     Seen Run (const std::function<void (HWND)> & drive = nullptr) {
         Seen seen;
         std::atomic<bool> done = false;
+        // Under Wine a process's first window call starts the window system
+        // and then needs the loader lock; loading the common controls holds
+        // that lock and waits for the window system. The driver's first look
+        // for the dialog and the tool's load at once deadlocked, so the
+        // controls are loaded before the driver starts, as in the client,
+        // where the tool opens over windows that exist already.
+        OsWindowLoadCommonControls();
         std::thread driver([&] {
             HWND dialog = FindDialog(done);
             ASSERT_TRUE(dialog);
