@@ -112,13 +112,24 @@ std::string SystemFolder () {
     return folder;
 }
 
+// The text the window system holds, read without a message: the tool's
+// thread stops answering messages while it closes the dialog and waits for
+// its worker, and a WM_GETTEXT sent then was never answered.
+std::string Text (HWND window) {
+    wchar_t text[256] = {};
+    InternalGetWindowText(window, text, 256);
+    return std::string(text, text + wcslen(text));
+}
+
 // A named callback: the window enumerator calls it with the system's convention.
 BOOL CALLBACK DiagVisitWindow (HWND window, LPARAM param) {
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
     char className[32] = {};
     GetClassNameA(window, className, sizeof(className));
-    if (process == GetCurrentProcessId() && !strcmp(className, "#32770") && GetDlgItem(window, 3005)) {
+    // Set up once its button has its text: the caption is set before it.
+    if (process == GetCurrentProcessId() && !strcmp(className, "#32770") && GetDlgItem(window, 3005)
+        && !Text(GetDlgItem(window, IDCANCEL)).empty()) {
         *(HWND *) param = window;
         return FALSE;
     }
@@ -138,15 +149,6 @@ HWND FindDialog (const std::atomic<bool> & done) {
         std::this_thread::sleep_for(20ms);
     }
     return nullptr;
-}
-
-// The text the window system holds, read without a message: the tool's
-// thread stops answering messages while it closes the dialog and waits for
-// its worker, and a WM_GETTEXT sent then was never answered.
-std::string Text (HWND window) {
-    wchar_t text[256] = {};
-    InternalGetWindowText(window, text, 256);
-    return std::string(text, text + wcslen(text));
 }
 
 // What the driver saw of the dialog while it lived.
