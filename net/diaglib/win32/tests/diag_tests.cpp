@@ -41,9 +41,20 @@ public:
         listen(m_listener, 16);
         m_thread = std::thread([this] { Serve(); });
     }
+    // A socket closed while another thread enters accept on it may leave
+    // that accept waiting for good (seen under Wine on a loaded machine): the
+    // server is woken by a connection of its own and told to stop instead.
     ~LoopbackServer () {
-        closesocket(m_listener);
+        m_stop = true;
+        SOCKET      wake = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr = {};
+        addr.sin_family      = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port        = htons((u_short) m_port);
+        connect(wake, (sockaddr *) &addr, sizeof(addr));
         m_thread.join();
+        closesocket(wake);
+        closesocket(m_listener);
         WSACleanup();
     }
     unsigned Port () const { return m_port; }
@@ -54,6 +65,10 @@ private:
             SOCKET conn = accept(m_listener, nullptr, nullptr);
             if (conn == INVALID_SOCKET)
                 return;
+            if (m_stop) {
+                closesocket(conn);
+                return;
+            }
             if (!m_response.empty()) {
                 std::string request;
                 char buffer[1024];
@@ -66,10 +81,11 @@ private:
             closesocket(conn);
         }
     }
-    std::string m_response;
-    SOCKET      m_listener;
-    unsigned    m_port = 0;
-    std::thread m_thread;
+    std::string       m_response;
+    std::atomic<bool> m_stop = false;
+    SOCKET            m_listener;
+    unsigned          m_port = 0;
+    std::thread       m_thread;
 };
 
 unsigned ClosedPort () {
@@ -113,8 +129,8 @@ std::string SystemFolder () {
 }
 
 // The text the window system holds, read without a message: the tool's
-// thread stops answering messages while it closes the dialog and waits for
-// its worker, and a WM_GETTEXT sent then was never answered.
+// thread stops answering messages once it closes the dialog, and a
+// WM_GETTEXT sent just then would wait for good.
 std::string Text (HWND window) {
     wchar_t text[256] = {};
     InternalGetWindowText(window, text, 256);
