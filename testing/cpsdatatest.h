@@ -3,7 +3,7 @@
 // download would deliver them.
 
 #include "base/rtl/file.h"
-#include "engine/present/cps.h"
+#include "client/present/cps.h"
 
 #include <vector>
 

@@ -16,9 +16,9 @@
 #include "client/mission/mscli.h"
 #include "client/mission/mscliserver.h"
 #include "client/party/partycli.h"
+#include "client/present/av.h"
+#include "client/present/avchar.h"
 #include "engine/model/modelinst.h"
-#include "engine/present/av.h"
-#include "engine/present/avchar.h"
 
 #include <algorithm>
 

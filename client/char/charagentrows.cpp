@@ -8,7 +8,7 @@
 #include "base/rtl/log.h"
 #include "client/char/chcli_local.h"
 #include "client/char/chcliui.h"
-#include "engine/present/avchar.h"
+#include "client/present/avchar.h"
 
 #include <bit>
 

@@ -20,7 +20,7 @@
 #include "client/mission/mscliserver.h"
 #include "client/party/partycli.h"
 #include "client/pref/pref.h"
-#include "engine/present/avcharhost.h"
+#include "client/present/avcharhost.h"
 
 namespace {
 

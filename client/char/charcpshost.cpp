@@ -12,7 +12,7 @@
 #include "client/item/itcli.h"
 #include "client/mission/mscli.h"
 #include "client/mission/mscliserver.h"
-#include "engine/present/cpshost.h"
+#include "client/present/cpshost.h"
 
 namespace {
 

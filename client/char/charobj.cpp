@@ -10,8 +10,8 @@
 #include "client/char/chcliui.h"
 #include "client/item/itcli.h"
 #include "client/mission/mscli.h"
-#include "engine/present/av.h"
-#include "engine/present/avchar.h"
+#include "client/present/av.h"
+#include "client/present/avchar.h"
 #include "engine/text/text.h"
 
 

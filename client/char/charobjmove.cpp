@@ -11,8 +11,8 @@
 #include "client/char/charmsgsend.h"
 #include "client/char/chcli_local.h"
 #include "client/char/chcliui.h"
+#include "client/present/avchar.h"
 #include "engine/agent/agmove.h"
-#include "engine/present/avchar.h"
 
 #include <algorithm>
 #include <bit>

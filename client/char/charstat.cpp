@@ -10,7 +10,7 @@
 #include "client/char/chcliui.h"
 #include "client/char/charquestui.h"
 #include "client/comm/commcli.h"
-#include "engine/present/av.h"
+#include "client/present/av.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "client/char/chcliobserver.h"
 #include "client/char/chclirecv.h"
 #include "client/char/chcliui.h"
-#include "engine/present/av.h"
+#include "client/present/av.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include "client/char/chclirecv.h"
 #include "client/char/chcliui.h"
 #include "client/mission/mscli.h"
-#include "engine/present/av.h"
+#include "client/present/av.h"
 
 namespace {
 

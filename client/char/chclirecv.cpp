@@ -9,7 +9,7 @@
 #include "client/download/download.h"
 #include "client/party/partycli.h"
 #include "client/pref/pref.h"
-#include "engine/present/av.h"
+#include "client/present/av.h"
 
 #include <algorithm>
 #include <bit>

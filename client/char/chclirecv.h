@@ -7,8 +7,8 @@
 
 #include "base/rtl/math.h"
 #include "client/char/charcli.h"
+#include "client/present/av.h"
 #include "engine/map/map.h"
-#include "engine/present/av.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 #include "client/char/chclihero.h"
 #include "client/char/charmsgsend.h"
 #include "client/mission/mscli.h"
-#include "engine/present/cps.h"
+#include "client/present/cps.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "client/char/chclirecv.h"
 #include "client/char/chcliui.h"
 #include "client/const/constskill.h"
-#include "engine/present/av.h"
+#include "client/present/av.h"
 
 #include <algorithm>
 #include <bit>

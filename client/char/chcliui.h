@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "engine/present/av.h"
+#include "client/present/av.h"
 
 enum : unsigned {
     UI_MSG_CHAR_SPEECH                       = 0x1000000C,  // record

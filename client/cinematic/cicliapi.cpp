@@ -11,11 +11,11 @@
 #include "client/cinematic/cicliui.h"
 #include "client/download/download.h"
 #include "client/net/cli/gcgame.h"
+#include "client/present/av.h"
 #include "client/ui/uigame.h"
 #include "engine/agent/agdef.h"
 #include "engine/frame/frame.h"
 #include "engine/map/map.h"
-#include "engine/present/av.h"
 #include "net/msg/msg.h"
 
 #include <cmath>

@@ -11,10 +11,10 @@
 #include "client/cinematic/ciclilocal.h"
 #include "client/cinematic/cicliui.h"
 #include "client/cinematic/cicommand.h"
+#include "client/present/av.h"
+#include "client/present/avchar.h"
 #include "engine/frame/frame.h"
 #include "engine/map/map.h"
-#include "engine/present/av.h"
-#include "engine/present/avchar.h"
 #include "engine/services/postproc/postproc.h"
 #include "engine/text/text.h"
 

@@ -5,8 +5,8 @@
 #include "base/rtl/error.h"
 #include "base/rtl/log.h"
 #include "client/cinematic/cicommand.h"
+#include "client/present/av.h"
 #include "engine/map/map.h"
-#include "engine/present/av.h"
 
 #include <cmath>
 

@@ -10,8 +10,8 @@
 #include "base/rtl/prop.h"
 #include "base/rtl/str.h"
 #include "client/mission/mscliserver.h"
+#include "client/present/av.h"
 #include "engine/agent/agdef.h"
-#include "engine/present/av.h"
 
 #include <new>
 

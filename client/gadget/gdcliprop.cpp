@@ -9,9 +9,9 @@
 #include "client/char/chcliui.h"
 #include "client/const/constcolor.h"
 #include "client/mission/mscliserver.h"
+#include "client/present/cps.h"
 #include "engine/frame/frame.h"
 #include "engine/map/map.h"
-#include "engine/present/cps.h"
 
 #include <cstring>
 #include <iterator>

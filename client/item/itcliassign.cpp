@@ -6,8 +6,8 @@
 
 #include "base/rtl/log.h"
 #include "client/item/itemtimer.h"
+#include "client/present/av.h"
 #include "engine/agent/agdef.h"
-#include "engine/present/av.h"
 
 class ItemCliTimer : public ItemTimer {
 public:

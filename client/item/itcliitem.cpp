@@ -9,8 +9,8 @@
 #include "base/rtl/str.h"
 #include "client/const/constitem.h"
 #include "engine/frame/frame.h"
-#include "engine/present/av.h"
-#include "engine/present/cps.h"
+#include "client/present/av.h"
+#include "client/present/cps.h"
 #include "client/net/cli/gcgame.h"
 #include "net/msg/msg.h"
 

@@ -6,7 +6,7 @@
 
 #include "base/rtl/time.h"
 #include "client/download/download.h"
-#include "engine/present/cps.h"
+#include "client/present/cps.h"
 
 #include <algorithm>
 

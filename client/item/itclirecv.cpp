@@ -8,7 +8,7 @@
 #include "base/rtl/log.h"
 #include "base/rtl/mem.h"
 #include "base/rtl/str.h"
-#include "engine/present/av.h"
+#include "client/present/av.h"
 
 namespace {
 

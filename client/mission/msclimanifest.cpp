@@ -14,8 +14,8 @@
 #include "client/const/constskill.h"
 #include "client/download/download.h"
 #include "client/net/cli/gcgame.h"
+#include "client/present/cps.h"
 #include "engine/frame/frame.h"
-#include "engine/present/cps.h"
 #include "net/msg/msg.h"
 
 #include <algorithm>

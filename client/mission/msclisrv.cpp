@@ -13,10 +13,10 @@
 #include "client/item/itcli.h"
 #include "client/net/cli/gcapi.h"
 #include "client/party/partycli.h"
+#include "client/present/av.h"
 #include "engine/agent/agent.h"
 #include "engine/frame/frame.h"
 #include "engine/map/map.h"
-#include "engine/present/av.h"
 #include "engine/text/text.h"
 #include "net/msg/msg.h"
 

@@ -12,7 +12,7 @@
 #include "client/mission/mscligame.h"
 #include "client/mission/mscliserver.h"
 #include "client/party/pycli_local.h"
-#include "engine/present/avteam.h"
+#include "client/present/avteam.h"
 #include "net/msg/msg.h"
 
 #include <cstring>

@@ -8,8 +8,8 @@
 #include "base/rtl/prop.h"
 #include "client/mission/mscligame.h"
 #include "client/net/cli/gcapi.h"
+#include "client/present/avteam.h"
 #include "engine/frame/frame.h"
-#include "engine/present/avteam.h"
 #include "net/msg/msg.h"
 
 #include <algorithm>

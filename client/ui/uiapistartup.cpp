@@ -18,6 +18,7 @@
 #include "client/main/main.h"
 #include "client/param/param.h"
 #include "client/pref/pref.h"
+#include "client/present/av.h"
 #include "client/ui/game/gmapi.h"
 #include "client/ui/uiart.h"
 #include "client/ui/uicontext.h"
@@ -28,7 +29,6 @@
 #include "engine/frame/frtext.h"
 #include "engine/map/map.h"
 #include "engine/model/model.h"
-#include "engine/present/av.h"
 #include "engine/services/postproc/postproc.h"
 #include "engine/sound/snd.h"
 

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
+#include "client/present/cps.h"
 #include "engine/model/modelinst.h"
-#include "engine/present/cps.h"
 
 // Every window showing such a model holds the shared lights from its
 // creation to its destruction; the last release frees them.

@@ -8,8 +8,8 @@
 // the quit and options commands. Interactive thread only.
 
 #include "base/rtl/error.h"
+#include "client/present/av.h"
 #include "engine/frame/frame.h"
-#include "engine/present/av.h"
 
 #include <cstdint>
 

@@ -10,9 +10,9 @@
 #include "client/guild/guildcli.h"
 #include "client/mission/mscli.h"
 #include "client/net/cli/gcapi.h"
+#include "client/present/av.h"
+#include "client/present/cps.h"
 #include "client/ui/char/uichsummary.h"
-#include "engine/present/av.h"
-#include "engine/present/cps.h"
 
 #include <cstring>
 

@@ -9,8 +9,8 @@
 #include "base/rtl/file.h"
 #include "base/rtl/log.h"
 #include "client/const/constitem.h"
+#include "client/present/cps.h"
 #include "client/ui/uiapi.h"
-#include "engine/present/cps.h"
 
 namespace {
 

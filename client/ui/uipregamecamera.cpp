@@ -6,9 +6,9 @@
 #include "client/ui/uipregame_local.h"
 
 #include "client/comm/commcli.h"
+#include "client/present/cps.h"
 #include "client/ui/uigame.h"
 #include "engine/frame/frinput.h"
-#include "engine/present/cps.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,11 +7,11 @@
 
 #include "client/comm/commcli.h"
 #include "client/param/param.h"
+#include "client/present/cps.h"
 #include "client/ui/uicharmodel.h"
 #include "engine/gr/gr.h"
 #include "engine/gr/grxform.h"
 #include "engine/model/model.h"
-#include "engine/present/cps.h"
 #include "engine/services/postproc/postproc.h"
 #include "engine/sound/snd.h"
 

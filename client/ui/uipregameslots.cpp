@@ -8,7 +8,7 @@
 #include "client/char/chardata.h"
 #include "client/const/constchar.h"
 #include "client/ui/char/uichselect.h"
-#include "engine/present/cps.h"
+#include "client/present/cps.h"
 #include "client/download/download.h"
 #include "engine/frame/frame.h"
 #include "base/rtl/file.h"

@@ -21,6 +21,7 @@
 #include "client/mission/mscliserver.h"
 #include "client/net/cli/gcapi.h"
 #include "client/pref/pref.h"
+#include "client/present/av.h"
 #include "client/ui/uiapi_local.h"
 #include "client/ui/uiart.h"
 #include "client/ui/uicontext.h"
@@ -34,7 +35,6 @@
 #include "engine/frame/frdraw.h"
 #include "engine/frame/frinput.h"
 #include "engine/gr/gr.h"
-#include "engine/present/av.h"
 #include "engine/sound/snd.h"
 #include "engine/text/text.h"
 

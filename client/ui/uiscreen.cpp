@@ -8,13 +8,13 @@
 #include "base/rtl/str.h"
 #include "client/comm/commcli.h"
 #include "client/param/param.h"
+#include "client/present/av.h"
 #include "engine/frame/frame.h"
 #include "engine/frame/frinput.h"
 #include "engine/gr/gr.h"
 #include "engine/gr/grimage.h"
 #include "engine/map/map.h"
 #include "engine/model/model.h"
-#include "engine/present/av.h"
 #include "engine/text/text.h"
 
 #include <algorithm>

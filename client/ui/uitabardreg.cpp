@@ -13,7 +13,7 @@
 #include "base/rtl/mem.h"
 #include "engine/frame/frame.h"
 #include "engine/gr/grtex.h"
-#include "engine/present/cps.h"
+#include "client/present/cps.h"
 
 #include <cstring>
 #include <new>

@@ -8,9 +8,9 @@
 #include "base/rtl/exe/exefile.h"
 #include "base/rtl/log.h"
 #include "base/rtl/prop.h"
-#include "engine/event/event.h"
 
 FcTaskState s_fcTask;
+FileCliEvents s_fcEvents;
 
 namespace {
 
@@ -348,9 +348,9 @@ void TaskComplete (unsigned from) {
         if (task->reqs.Count())
             continue;
         if (task->eventContext) {
-            EventPostSignal(task->eventContext, task->sequence);
+            s_fcEvents.postSignal(task->eventContext, task->sequence);
             if (task->options & FILECLI_TASK_NOTIFY)
-                EventPost(task->eventContext, 0, 0, &task->sequence, sizeof(task->sequence));
+                s_fcEvents.post(task->eventContext, 0, 0, &task->sequence, sizeof(task->sequence));
         }
         TaskDestroy(task);
     }
@@ -434,6 +434,15 @@ struct RegisterSlot {
 //============================================================================
 // Public
 //============================================================================
+void FileCliRegisterEvents (const FileCliEvents & events) {
+    ASSERT(events.getActive && events.postSignal && events.post && events.onShutdown);
+    s_fcEvents = events;
+}
+
+EventContext * FcEventContextGetActive () {
+    return s_fcEvents.getActive ? s_fcEvents.getActive() : nullptr;
+}
+
 void FileCliStart (HArchive archive, bool fqdn) {
     FcTaskState & s = s_fcTask;
     ExeArchive *  exeArchive = archive ? ExeFileBaseGetArchive(ArchiveGetInterface(archive)) : nullptr;
@@ -502,7 +511,7 @@ unsigned FileCliRequest (const uint32_t baseIds[], unsigned count, unsigned prio
     s.flags |= FILECLI_FLAG_REQUESTED;
     StartDepTimer();
     PropContext * context = PropContextGet();
-    FileCliTask * task    = TaskCreate(priority & PRIORITY_MASK, context, context ? EventContextGetActive() : nullptr);
+    FileCliTask * task    = TaskCreate(priority & PRIORITY_MASK, context, context ? FcEventContextGetActive() : nullptr);
     ASSERT(task->priority < FILECLI_NUM_PRIORITY);
     task->unresolved = true;
     for (unsigned i = 0; i < count; ++i)
@@ -608,7 +617,7 @@ unsigned FileCliRequestProgram () {
     CLockGuard    guard(s.lock);
     ASSERT(s.programFileId);
     PropContext *  context = PropContextGet();
-    FileCliTask *  task    = TaskCreate(FILECLI_NUM_PRIORITY - 1, context, context ? EventContextGetActive() : nullptr);
+    FileCliTask *  task    = TaskCreate(FILECLI_NUM_PRIORITY - 1, context, context ? FcEventContextGetActive() : nullptr);
     TArray<FcPair> pairs;
     pairs.Add({ s.programFileId, FILECLI_BASE_PROGRAM });
     FcDepState state;

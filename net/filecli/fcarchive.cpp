@@ -156,13 +156,13 @@ void FcArchiveStart (ExeArchive * archive, PropContext * context) {
 
 void FcArchiveRegisterClient () {
     FcArchiveState & s       = s_fcArchive;
-    EventContext *   context = PropContextGet() ? EventContextGetActive() : nullptr;
+    EventContext *   context = PropContextGet() ? FcEventContextGetActive() : nullptr;
     {
         CLockGuard guard(s.lock);
         s.clientContext = context;
     }
     if (context)
-        EventHandlerRegister(EVENT_SHUTDOWN, FcArchiveOnClientShutdown, 0);
+        s_fcEvents.onShutdown(FcArchiveOnClientShutdown);
 }
 
 void FcArchiveStop () {

@@ -4,7 +4,6 @@
 #include "net/filecli/fctasklocal.h"
 
 #include "base/rtl/exe/exefile.h"
-#include "engine/event/event.h"
 #include "net/filecli/dnbloat.h"
 
 // Queues: the client queue runs on the application event context, the
@@ -80,4 +79,4 @@ unsigned FcArchiveProcess (FcArchiveRec * rec, unsigned queue, bool deferral, bo
 void     FcArchiveDeleteLinked (ExeArchive * archive, uint32_t id);
 
 int  FcArchiveOnTimer (void * param);
-void FcArchiveOnClientShutdown (const EventRecord * record, const void * data);
+void FcArchiveOnClientShutdown ();

@@ -360,7 +360,7 @@ bool FileCliPoll () {
         if (!s.archive)
             return false;
         ASSERT(s.clientContext);
-        ASSERT(s.clientContext == EventContextGetActive());
+        ASSERT(s.clientContext == FcEventContextGetActive());
     }
     if (s.busy.exchange(true))
         return false;
@@ -375,7 +375,7 @@ bool FileCliPoll () {
     return finished;
 }
 
-void FcArchiveOnClientShutdown (const EventRecord *, const void *) {
+void FcArchiveOnClientShutdown () {
     FcArchiveState & s = s_fcArchive;
     while (s.busy.exchange(true))
         ExeSleep(1);

@@ -18,7 +18,6 @@
 #include <unordered_set>
 
 class ExeArchive;
-struct EventContext;
 struct ExeTimer;
 
 constexpr uint32_t FILECLI_SAVED_SLOT = 0x80000000;  // the saved slot of an id
@@ -151,6 +150,11 @@ extern FcTaskState s_fcTask;
 void     FileCliRefetch (uint32_t fileId, uint32_t baseId);
 unsigned FileCliOnDepTableStored (uint32_t baseId, const void * data, unsigned bytes);
 void     FileCliWork (bool finished);
+
+// The registered event loop (FileCliRegisterEvents); a task with an event
+// context exists only once it is registered.
+extern FileCliEvents s_fcEvents;
+EventContext *       FcEventContextGetActive ();
 
 //============================================================================
 // Archive writer (fcarchive*)

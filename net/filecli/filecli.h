@@ -48,6 +48,20 @@ struct FileCliProgress {
     uint32_t waiting;         // a task not yet resolved by the table, or the program file id unknown
 };
 
+struct EventContext;
+
+// The application's event loop, on a higher floor, as the file client uses
+// it: registered by the program before FileCliStart. Unregistered, no task
+// is announced and client-side expansions run on the polling thread.
+struct FileCliEvents {
+    EventContext * (*getActive) ();  // the calling thread's context, or null
+    void (*postSignal) (EventContext * context, unsigned number);
+    bool (*post) (EventContext * context, unsigned origin, unsigned code, const void * data, unsigned bytes);
+    // handler runs once the calling thread's context shuts down.
+    void (*onShutdown) (void (*handler) ());
+};
+void FileCliRegisterEvents (const FileCliEvents & events);
+
 // Called on the thread of the application event context (or, without one,
 // on the thread that polls).
 void     FileCliStart (HArchive archive, bool fqdn);

@@ -2,7 +2,7 @@
 // records that exist, and every list and record reads.
 
 #include "client/const/constchar.h"
-#include "engine/present/cps.h"
+#include "client/present/cps.h"
 #include "testing/fuzz/fuzzinput.h"
 
 #include <cstdio>

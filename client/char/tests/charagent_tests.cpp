@@ -5,10 +5,10 @@
 #include "client/const/constcostume.h"
 #include "client/const/consteffect.h"
 #include "client/mission/mscli_local.h"
+#include "client/present/av.h"
+#include "client/present/avchar.h"
+#include "client/present/tests/avqueuetest.h"
 #include "engine/map/map.h"
-#include "engine/present/av.h"
-#include "engine/present/avchar.h"
-#include "engine/present/tests/avqueuetest.h"
 #include "testing/modelpreloadtest.h"
 
 #include <bit>

@@ -7,9 +7,9 @@
 #include "client/char/charquest.h"
 #include "client/char/chclirecv.h"
 #include "client/mission/mscli_local.h"
-#include "engine/present/av.h"
-#include "engine/present/avchar.h"
-#include "engine/present/avcharhost.h"
+#include "client/present/av.h"
+#include "client/present/avchar.h"
+#include "client/present/avcharhost.h"
 
 #include <string>
 

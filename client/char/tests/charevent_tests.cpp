@@ -1,7 +1,7 @@
 #include "client/char/tests/charagenttest.h"
 
 #include "client/char/charpool.h"
-#include "engine/present/tests/avqueuetest.h"
+#include "client/present/tests/avqueuetest.h"
 
 #include <bit>
 #include <cmath>

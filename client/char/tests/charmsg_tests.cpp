@@ -6,7 +6,7 @@
 #include "client/char/tests/chclizerorows.h"
 #include "client/param/param.h"
 #include "client/pref/pref.h"
-#include "engine/present/tests/avqueuetest.h"
+#include "client/present/tests/avqueuetest.h"
 #include "testing/standintest.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 
 #include "client/char/chcliui.h"
 #include "client/mission/mscli_local.h"
-#include "engine/present/av.h"
-#include "engine/present/avchar.h"
+#include "client/present/av.h"
+#include "client/present/avchar.h"
 
 #include <bit>
 #include <cmath>

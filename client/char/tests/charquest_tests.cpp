@@ -11,8 +11,8 @@
 #include "client/net/cli/gcapi.h"
 #include "client/net/cli/gctrans.h"
 #include "engine/agent/agdef.h"
-#include "engine/present/av.h"
-#include "engine/present/tests/avqueuetest.h"
+#include "client/present/av.h"
+#include "client/present/tests/avqueuetest.h"
 #include "testing/standintest.h"
 #include "testing/agenttest.h"
 

@@ -11,7 +11,7 @@
 #include "client/param/param.h"
 #include "client/pref/pref.h"
 #include "client/pref/pref_local.h"
-#include "engine/present/av.h"
+#include "client/present/av.h"
 #include "testing/standintest.h"
 
 #include <bit>

@@ -8,7 +8,7 @@
 #include "client/param/param.h"
 #include "client/pref/pref.h"
 #include "engine/agent/agtimer.h"
-#include "engine/present/av.h"
+#include "client/present/av.h"
 #include "testing/standintest.h"
 #include "testing/agenttest.h"
 #include "testing/testlog.h"

@@ -1,6 +1,6 @@
 #include "client/char/tests/chclisubtest.h"
 #include "client/char/chcliobserver.h"
-#include "engine/present/av.h"
+#include "client/present/av.h"
 #include "testing/agenttest.h"
 
 #include <utility>

@@ -4,7 +4,7 @@
 #include "client/char/chcliquerysub.h"
 #include "client/char/chclireq.h"
 #include "client/mission/mscli_local.h"
-#include "engine/present/cps.h"
+#include "client/present/cps.h"
 
 #include <string>
 #include <vector>

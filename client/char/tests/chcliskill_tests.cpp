@@ -7,8 +7,8 @@
 #include "client/const/consteffect.h"
 #include "client/const/constskill.h"
 #include "client/mission/mscli_local.h"
-#include "engine/present/av.h"
-#include "engine/present/tests/avqueuetest.h"
+#include "client/present/av.h"
+#include "client/present/tests/avqueuetest.h"
 #include "testing/modelpreloadtest.h"
 #include "testing/standintest.h"
 

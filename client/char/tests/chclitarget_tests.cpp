@@ -1,7 +1,7 @@
 // The views' targets reach the server as request 191.
 
 #include "client/char/tests/charagenttest.h"
-#include "engine/present/av.h"
+#include "client/present/av.h"
 
 #include <array>
 

@@ -15,8 +15,8 @@
 #include "engine/map/map.h"
 #include "engine/map/mapvis.h"
 #include "engine/model/tests/mdlseqtest.h"
-#include "engine/present/av.h"
-#include "engine/present/avcharview.h"
+#include "client/present/av.h"
+#include "client/present/avcharview.h"
 #include "engine/sound/snd.h"
 #include "engine/text/text.h"
 

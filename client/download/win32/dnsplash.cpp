@@ -21,6 +21,7 @@
 #include "base/services/codesign.h"
 #include "client/const/constmanifest.h"
 #include "client/const/consttext.h"
+#include "engine/event/evtfilecli.h"
 #include "engine/map/mapdownload.h"
 
 namespace {
@@ -236,6 +237,7 @@ bool DownloadRunStartup (bool installing, bool image, bool updateOrRepair, bool 
     if (!DownloadIsEnabled())
         return true;
     DownloadBloatRegister(MapDownloadExpanders());
+    FileCliRegisterEvents(EventFileCliHooks());
     FileCliStart(DnGetArchive(), fqdn);
     DownloadSubmitBatch();
     DownloadSetMode(0);

@@ -7,8 +7,8 @@
 #include "client/gadget/gdcli.h"
 #include "engine/frame/frame.h"
 #include "engine/map/map.h"
-#include "engine/present/av.h"
-#include "engine/present/avgadget.h"
+#include "client/present/av.h"
+#include "client/present/avgadget.h"
 
 #include <string>
 #include <vector>

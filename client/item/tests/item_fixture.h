@@ -7,8 +7,8 @@
 
 #include "client/param/param.h"
 #include "client/pref/pref.h"
+#include "client/present/av.h"
 #include "engine/map/map.h"
-#include "engine/present/av.h"
 #include "engine/standin/standin.h"
 #include "testing/agenttest.h"
 #include "testing/archivetest.h"

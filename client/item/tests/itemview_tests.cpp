@@ -3,8 +3,8 @@
 
 #include "client/item/tests/item_fixture.h"
 
+#include "client/present/avgadget.h"
 #include "engine/agent/agdef.h"
-#include "engine/present/avgadget.h"
 
 #include <bit>
 

@@ -10,9 +10,9 @@
 #include "base/rtl/array.h"
 #include "base/rtl/handle.h"
 #include "base/rtl/math.h"
+#include "client/present/cps.h"
 #include "engine/gr/grmodel.h"
 #include "engine/model/modelinst.h"
-#include "engine/present/cps.h"
 
 constexpr unsigned UI_CHAR_MODEL_EQUIP_SLOTS   = 9;
 constexpr unsigned UI_CHAR_MODEL_SEQUENCE_SETS = 7;

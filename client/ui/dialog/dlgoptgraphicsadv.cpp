@@ -9,6 +9,7 @@
 
 #include "client/param/param.h"
 #include "client/pref/pref.h"
+#include "client/present/av.h"
 #include "client/ui/controls/uictllook.h"
 #include "client/ui/dialog/dlgoptlocal.h"
 #include "client/ui/ui.h"
@@ -22,7 +23,6 @@
 #include "engine/frame/frtext.h"
 #include "engine/gr/gr.h"
 #include "engine/map/map.h"
-#include "engine/present/av.h"
 #include "engine/services/postproc/postproc.h"
 #include "engine/text/text.h"
 

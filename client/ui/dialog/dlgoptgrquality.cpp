@@ -3,7 +3,7 @@
 
 #include "client/ui/dialog/dlgoptgr_local.h"
 #include "engine/map/map.h"
-#include "engine/present/av.h"
+#include "client/present/av.h"
 #include "engine/services/postproc/postproc.h"
 #include "base/rtl/error.h"
 

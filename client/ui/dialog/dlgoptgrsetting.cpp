@@ -6,7 +6,7 @@
 #include "client/pref/pref.h"
 #include "engine/gr/gr.h"
 #include "engine/map/map.h"
-#include "engine/present/av.h"
+#include "client/present/av.h"
 #include "engine/services/postproc/postproc.h"
 #include "base/rtl/error.h"
 

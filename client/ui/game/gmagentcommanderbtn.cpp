@@ -15,7 +15,7 @@
 #include "client/ui/controls/uictlinstance.h"
 #include "client/ui/game/gmtext.h"
 #include "engine/frame/frinput.h"
-#include "engine/present/av.h"
+#include "client/present/av.h"
 
 #include <string>
 

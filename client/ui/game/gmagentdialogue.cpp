@@ -8,6 +8,7 @@
 #include "client/char/charagent.h"
 #include "client/char/charquestui.h"
 #include "client/char/chcliui.h"
+#include "client/present/av.h"
 #include "client/ui/controls/uictlinstance.h"
 #include "client/ui/controls/uictllook.h"
 #include "client/ui/controls/uictltip.h"
@@ -20,7 +21,6 @@
 #include "engine/frame/frdraw.h"
 #include "engine/frame/frinput.h"
 #include "engine/frame/frtext.h"
-#include "engine/present/av.h"
 
 #include <algorithm>
 

@@ -3,10 +3,10 @@
 #include "client/ui/game/gmcommanderlocal.h"
 
 #include "client/char/charagent.h"
+#include "client/present/av.h"
 #include "client/ui/controls/uictlinstance.h"
 #include "client/ui/uiart.h"
 #include "engine/frame/frinput.h"
-#include "engine/present/av.h"
 #include "engine/text/text.h"
 
 namespace {

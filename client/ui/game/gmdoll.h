@@ -9,10 +9,10 @@
 #include <cstdint>
 
 #include "base/rtl/math.h"
+#include "client/present/cps.h"
 #include "engine/frame/frame.h"
 #include "engine/gr/grlight.h"
 #include "engine/model/modelinst.h"
-#include "engine/present/cps.h"
 
 // Styles of the frame that carries the doll.
 enum : uint32_t {

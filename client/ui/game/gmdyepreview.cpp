@@ -9,11 +9,11 @@
 #include "client/const/constcolor.h"
 #include "client/const/constitem.h"
 #include "client/item/itcli.h"
+#include "client/present/cps.h"
 #include "client/ui/controls/uictlinstance.h"
 #include "client/ui/controls/uictllook.h"
 #include "client/ui/game/gmdoll.h"
 #include "engine/frame/frinput.h"
-#include "engine/present/cps.h"
 
 namespace {
 

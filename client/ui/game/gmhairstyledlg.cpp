@@ -8,6 +8,7 @@
 #include "client/account/acctcli.h"
 #include "client/char/chclireq.h"
 #include "client/mission/mscli.h"
+#include "client/present/cps.h"
 #include "client/ui/controls/uictlchardlg.h"
 #include "client/ui/controls/uictlinstance.h"
 #include "client/ui/controls/uictllook.h"
@@ -19,7 +20,6 @@
 #include "engine/controls/ctltext.h"
 #include "engine/controls/ctltextml.h"
 #include "engine/dialog/dlgmsg.h"
-#include "engine/present/cps.h"
 #include "engine/text/text.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "client/char/charcli.h"
 #include "client/const/constchar.h"
-#include "engine/present/cps.h"
+#include "client/present/cps.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include "client/char/charquest.h"
 #include "client/item/itcli.h"
+#include "client/present/cps.h"
 #include "client/ui/controls/uictlinstance.h"
 #include "client/ui/controls/uictllook.h"
 #include "client/ui/game/gmdoll.h"
 #include "client/ui/game/invmsg.h"
 #include "engine/frame/frinput.h"
-#include "engine/present/cps.h"
 
 namespace {
 

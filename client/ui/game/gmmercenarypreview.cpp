@@ -5,12 +5,12 @@
 #include "client/ui/game/gmmercenary.h"
 
 #include "client/char/chcliquerysub.h"
+#include "client/present/cps.h"
 #include "client/ui/controls/uictlinstance.h"
 #include "client/ui/controls/uictllook.h"
 #include "client/ui/game/gmdoll.h"
 #include "client/ui/game/gmhairstyle.h"
 #include "engine/frame/frinput.h"
-#include "engine/present/cps.h"
 
 namespace {
 

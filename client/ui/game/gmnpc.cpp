@@ -6,6 +6,7 @@
 #include "client/char/charagent.h"
 #include "client/char/charquestui.h"
 #include "client/gadget/gdcli.h"
+#include "client/present/av.h"
 #include "client/ui/controls/uictlinstance.h"
 #include "client/ui/controls/uictllook.h"
 #include "engine/agent/agdef.h"
@@ -13,7 +14,6 @@
 #include "engine/controls/ctltext.h"
 #include "engine/controls/ctlview.h"
 #include "engine/frame/frtext.h"
-#include "engine/present/av.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 #include "client/ui/controls/uictlinstance.h"
 #include "client/ui/game/gmtext.h"
 #include "engine/frame/frinput.h"
-#include "engine/present/av.h"
+#include "client/present/av.h"
 #include "engine/text/text.h"
 
 #include <string>

@@ -20,8 +20,8 @@
 #include "client/const/constsealeddeck.h"
 #include "client/mission/mscli.h"
 #include "client/pref/pref.h"
+#include "client/present/av.h"
 #include "client/ui/game/gmchat.h"
-#include "engine/present/av.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include "client/const/constitem.h"
 #include "client/item/itcli.h"
 #include "client/item/itemname.h"
+#include "client/present/av.h"
 #include "client/ui/controls/uictlinstance.h"
 #include "client/ui/controls/uictltip.h"
 #include "client/ui/game/gmitem.h"
 #include "engine/controls/ctltextml.h"
 #include "engine/frame/frinput.h"
 #include "engine/frame/frtext.h"
-#include "engine/present/av.h"
 #include "engine/text/text.h"
 
 #include <algorithm>

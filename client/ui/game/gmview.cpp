@@ -30,7 +30,7 @@
 #include "engine/gr/gr.h"
 #include "engine/map/map.h"
 #include "engine/model/model.h"
-#include "engine/present/av.h"
+#include "client/present/av.h"
 
 #include <numbers>
 

@@ -2,13 +2,13 @@
 
 #include "client/char/chclireq.h"
 #include "client/const/constkey.h"
+#include "client/present/av.h"
 #include "client/ui/game/gmapi.h"
 #include "client/ui/game/gmview.h"
 #include "engine/agent/agdef.h"
 #include "engine/frame/frinput.h"
 #include "engine/gr/grxform.h"
 #include "engine/map/map.h"
-#include "engine/present/av.h"
 
 #include <cmath>
 #include <numbers>

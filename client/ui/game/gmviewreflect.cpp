@@ -6,7 +6,7 @@
 #include "engine/map/map.h"
 #include "engine/model/mdlanim.h"
 #include "engine/model/model.h"
-#include "engine/present/av.h"
+#include "client/present/av.h"
 
 namespace {
 

@@ -40,7 +40,7 @@
 #include "client/ui/game/vendor/vnframe.h"
 #include "client/ui/uiart.h"
 #include "engine/frame/frinput.h"
-#include "engine/present/av.h"
+#include "client/present/av.h"
 
 #include <string>
 

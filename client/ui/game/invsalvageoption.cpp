@@ -7,6 +7,7 @@
 #include "client/char/charcli.h"
 #include "client/item/itcli.h"
 #include "client/item/itemname.h"
+#include "client/present/cps.h"
 #include "client/ui/game/controls/gmctlitemimage.h"
 #include "client/ui/game/gmtipitem.h"
 #include "client/ui/game/invplace.h"
@@ -17,7 +18,6 @@
 #include "engine/frame/frdraw.h"
 #include "engine/frame/frinput.h"
 #include "engine/frame/frtext.h"
-#include "engine/present/cps.h"
 #include "engine/text/text.h"
 
 #include <algorithm>

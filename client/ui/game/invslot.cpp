@@ -12,7 +12,7 @@
 #include "client/ui/uiart.h"
 #include "client/ui/uiicon.h"
 #include "engine/frame/frdraw.h"
-#include "engine/present/cps.h"
+#include "client/present/cps.h"
 #include "engine/frame/frinput.h"
 
 namespace {

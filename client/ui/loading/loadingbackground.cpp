@@ -8,6 +8,7 @@
 #include "base/rtl/handle.h"
 #include "base/rtl/log.h"
 #include "client/const/constmission.h"
+#include "client/present/av.h"
 #include "engine/controls/ctlimage.h"
 #include "engine/gr/gr.h"
 #include "engine/gr/grimage.h"
@@ -15,7 +16,6 @@
 #include "engine/gr/grtex.h"
 #include "engine/gr/grxform.h"
 #include "engine/map/map.h"
-#include "engine/present/av.h"
 
 #include <algorithm>
 

@@ -4,9 +4,9 @@
 
 #include "client/ui/uicharmodel.h"
 
+#include "client/present/cpsbase.h"
 #include "engine/model/model.h"
 #include "engine/model/tests/mdlseqtest.h"
-#include "engine/present/cpsbase.h"
 #include "testing/gamestatetest.h"
 
 #include <string>

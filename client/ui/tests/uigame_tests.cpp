@@ -30,7 +30,7 @@
 #include "engine/dialog/dlgmsg.h"
 #include "engine/frame/frinput.h"
 #include "engine/standin/standin.h"
-#include "engine/present/cps.h"
+#include "client/present/cps.h"
 #include "testing/gamestatetest.h"
 #include "testing/standintest.h"
 

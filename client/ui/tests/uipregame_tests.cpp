@@ -10,7 +10,7 @@
 #include "client/char/chardata.h"
 #include "client/comm/commcli.h"
 #include "client/net/cli/gcapi.h"
-#include "engine/present/cpsplayer.h"
+#include "client/present/cpsplayer.h"
 #include "testing/cpsdatatest.h"
 #include "client/ui/account/actlogin.h"
 #include "client/ui/char/uichselect.h"

@@ -12,7 +12,7 @@
 #include "engine/frame/frinput.h"
 #include "engine/gr/gr.h"
 #include "engine/map/map.h"
-#include "engine/present/av.h"
+#include "client/present/av.h"
 
 #include <filesystem>
 #include <fstream>

@@ -111,7 +111,7 @@ bool BenchStoring (HArchive archive) {
     seconds = Store(archive, FILES, TRACKED_FILES, true, data);
     printf("writer, tracked download: %u files of %u bytes stored and saved, %.1f MB/s\n", TRACKED_FILES,
            TRACKED_BYTES, TRACKED_FILES * double(TRACKED_BYTES) / seconds / 1e6);
-    FcArchiveOnClientShutdown(nullptr, nullptr);
+    FcArchiveOnClientShutdown();
     FileCliShutdown();
     PropContextSet(nullptr);
     PropContextDestroy(context);

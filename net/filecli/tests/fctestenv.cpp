@@ -4,6 +4,7 @@
 #include "base/rtl/exe/exefile.h"
 #include "base/rtl/prop.h"
 #include "base/services/profile.h"
+#include "engine/event/evtfilecli.h"
 #include "engine/map/mapdownload.h"
 #include "net/filecli/fcsrvlocal.h"
 
@@ -50,6 +51,7 @@ std::vector<uint8_t> FcTestTable (const std::vector<std::vector<uint32_t>> & ent
 
 void FcTaskTest::SetUp () {
     DownloadBloatRegister(MapDownloadExpanders());
+    FileCliRegisterEvents(EventFileCliHooks());
     m_path = (std::filesystem::path(TestDataDir()) / "fctask.dat").wstring();
     std::error_code ignored;
     std::filesystem::remove(m_path, ignored);
@@ -116,7 +118,7 @@ void FcTaskTest::Stop () {
     m_started = false;
     // The test's context stands for the application event context, which
     // ends before the file client.
-    FcArchiveOnClientShutdown(nullptr, nullptr);
+    FcArchiveOnClientShutdown();
     FileCliShutdown();
 }
 

@@ -12,7 +12,7 @@
 #include "engine/model/tests/mdlseqtest.h"
 #include "client/const/constcolor.h"
 #include "client/const/constitem.h"
-#include "engine/present/cpsplayer.h"
+#include "client/present/cpsplayer.h"
 #include "testing/cpsplayertest.h"
 #include "testing/gamestatetest.h"
 

@@ -13,7 +13,7 @@
 #include "engine/gr/gr.h"
 #include "engine/map/map.h"
 #include "engine/model/model.h"
-#include "engine/present/av.h"
+#include "client/present/av.h"
 #include "engine/services/postproc/postproc.h"
 #include "engine/terrain/terrain.h"
 #include "testing/standintest.h"

@@ -13,7 +13,7 @@
 #include "engine/gr/gr.h"
 #include "engine/gr/tests/grddirec.h"
 #include "engine/map/map.h"
-#include "engine/present/av.h"
+#include "client/present/av.h"
 #include "engine/services/postproc/postproc.h"
 #include "engine/text/text.h"
 #include "engine/standin/standin.h"

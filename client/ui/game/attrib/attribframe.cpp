@@ -8,12 +8,12 @@
 #include "client/char/chcliquery.h"
 #include "client/const/constchar.h"
 #include "client/mission/mscli.h"
+#include "client/present/av.h"
 #include "client/ui/controls/uictllook.h"
 #include "client/ui/game/gmagentdoll.h"
 #include "engine/controls/ctlpage.h"
 #include "engine/controls/ctltext.h"
 #include "engine/controls/ctlview.h"
-#include "engine/present/av.h"
 #include "engine/text/text.h"
 
 namespace {

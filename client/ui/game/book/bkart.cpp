@@ -4,6 +4,7 @@
 #include "client/ui/game/book/bklocal.h"
 
 #include "base/rtl/file.h"
+#include "client/present/cps.h"
 #include "client/ui/controls/uictllook.h"
 #include "engine/controls/ctlimage.h"
 #include "engine/controls/ctlscroll.h"
@@ -13,7 +14,6 @@
 #include "engine/frame/frtext.h"
 #include "engine/gr/grmat.h"
 #include "engine/gr/grtex.h"
-#include "engine/present/cps.h"
 
 #include <cstring>
 

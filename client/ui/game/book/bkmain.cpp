@@ -8,12 +8,12 @@
 #include "client/char/charcli.h"
 #include "client/item/itcli.h"
 #include "client/pref/pref.h"
+#include "client/present/avchar.h"
 #include "client/ui/controls/uictldlg.h"
 #include "client/ui/controls/uictllocal.h"
 #include "client/ui/game/gmfloat.h"
 #include "client/ui/uiapi.h"
 #include "client/ui/uiart.h"
-#include "engine/present/avchar.h"
 
 
 namespace {

@@ -13,7 +13,7 @@
 #include "base/rtl/log.h"
 #include "engine/gr/grtex.h"
 #include "engine/model/model.h"
-#include "engine/present/cps.h"
+#include "client/present/cps.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "base/rtl/random.h"
 #include "client/char/charcli.h"
 #include "client/const/constcolor.h"
-#include "engine/present/cps.h"
+#include "client/present/cps.h"
 
 namespace {
 

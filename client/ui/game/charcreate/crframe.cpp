@@ -17,6 +17,7 @@
 #include "client/net/cli/gcapi.h"
 #include "client/net/cli/gcauth.h"
 #include "client/pref/pref.h"
+#include "client/present/cps.h"
 #include "client/ui/controls/uictllook.h"
 #include "client/ui/dialog/dlgnetcancel.h"
 #include "client/ui/uiapi.h"
@@ -29,7 +30,6 @@
 #include "engine/controls/ctldef.h"
 #include "engine/controls/ctltext.h"
 #include "engine/frame/frinput.h"
-#include "engine/present/cps.h"
 #include "engine/text/text.h"
 
 #include <cstring>

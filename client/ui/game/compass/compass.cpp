@@ -22,7 +22,7 @@
 #include "client/ui/uiart.h"
 #include "engine/frame/frinput.h"
 #include "engine/map/map.h"
-#include "engine/present/av.h"
+#include "client/present/av.h"
 #include "engine/text/text.h"
 
 #include <cmath>

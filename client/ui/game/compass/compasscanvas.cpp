@@ -7,10 +7,10 @@
 #include "client/ui/game/compass/compass_local.h"
 
 #include "base/rtl/error.h"
+#include "client/present/av.h"
 #include "client/ui/uiart.h"
 #include "engine/gr/grbuild.h"
 #include "engine/gr/grxform.h"
-#include "engine/present/av.h"
 
 #include <algorithm>
 #include <cmath>

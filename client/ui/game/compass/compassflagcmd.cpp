@@ -7,12 +7,12 @@
 
 #include "base/rtl/error.h"
 #include "client/char/chclireq.h"
+#include "client/present/av.h"
 #include "client/ui/uiapi.h"
 #include "client/ui/uiart.h"
 #include "engine/gr/grvert.h"
 #include "engine/gr/grxform.h"
 #include "engine/map/map.h"
-#include "engine/present/av.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,13 +9,13 @@
 #include "client/char/charquest.h"
 #include "client/mission/mscli.h"
 #include "client/pref/pref.h"
+#include "client/present/av.h"
 #include "client/ui/uiapi.h"
 #include "client/ui/uiart.h"
 #include "engine/agent/agdef.h"
 #include "engine/gr/grbuild.h"
 #include "engine/gr/grvert.h"
 #include "engine/gr/grxform.h"
-#include "engine/present/av.h"
 
 #include <algorithm>
 #include <cmath>

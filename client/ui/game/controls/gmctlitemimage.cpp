@@ -14,6 +14,7 @@
 #include "client/const/constitem.h"
 #include "client/item/itcli.h"
 #include "client/pref/pref.h"
+#include "client/present/cps.h"
 #include "client/ui/game/gmtipitem.h"
 #include "client/ui/uiicon.h"
 #include "engine/frame/frdraw.h"
@@ -22,7 +23,6 @@
 #include "engine/gr/grmodel.h"
 #include "engine/gr/grvert.h"
 #include "engine/gr/grxform.h"
-#include "engine/present/cps.h"
 
 #include <algorithm>
 

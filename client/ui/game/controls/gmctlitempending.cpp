@@ -8,8 +8,8 @@
 #include "base/rtl/file.h"
 #include "client/const/constitem.h"
 #include "client/item/itcli.h"
+#include "client/present/cps.h"
 #include "engine/frame/frdraw.h"
-#include "engine/present/cps.h"
 
 namespace {
 

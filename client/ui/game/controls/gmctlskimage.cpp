@@ -13,13 +13,13 @@
 #include "client/const/constskill.h"
 #include "client/item/itcli.h"
 #include "client/mission/mscli.h"
+#include "client/present/av.h"
 #include "client/ui/game/controls/gmctlskcapture.h"
 #include "client/ui/game/controls/gmctltexturecache.h"
 #include "client/ui/game/gmitem.h"
 #include "client/ui/uiapi.h"
 #include "engine/frame/frinput.h"
 #include "engine/gr/grxform.h"
-#include "engine/present/av.h"
 
 namespace {
 

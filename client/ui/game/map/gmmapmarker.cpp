@@ -11,11 +11,11 @@
 #include "client/char/chcliui.h"
 #include "client/const/constcolor.h"
 #include "client/mission/mscli.h"
+#include "client/present/av.h"
 #include "engine/gr/grbuild.h"
 #include "engine/gr/grmat.h"
 #include "engine/gr/grtex.h"
 #include "engine/gr/grxform.h"
-#include "engine/present/av.h"
 
 #include <algorithm>
 #include <limits>

@@ -6,12 +6,12 @@
 
 #include "base/rtl/error.h"
 #include "client/char/charagent.h"
+#include "client/present/av.h"
 #include "client/ui/game/gmview.h"
 #include "engine/agent/agdef.h"
 #include "engine/gr/grbuild.h"
 #include "engine/gr/grmat.h"
 #include "engine/gr/grxform.h"
-#include "engine/present/av.h"
 
 #include <limits>
 

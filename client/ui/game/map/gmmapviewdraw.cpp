@@ -6,8 +6,8 @@
 #include "client/ui/game/map/gmmapview_local.h"
 
 #include "base/rtl/error.h"
+#include "client/present/av.h"
 #include "engine/gr/grxform.h"
-#include "engine/present/av.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,11 +5,11 @@
 
 #include "base/rtl/error.h"
 #include "client/char/charquest.h"
+#include "client/present/av.h"
 #include "client/ui/game/gmcontext.h"
 #include "engine/agent/agdef.h"
 #include "engine/gr/grxform.h"
 #include "engine/map/map.h"
-#include "engine/present/av.h"
 
 #include <algorithm>
 

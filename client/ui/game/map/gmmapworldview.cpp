@@ -8,8 +8,8 @@
 #include "client/char/charcli.h"
 #include "client/const/constmission.h"
 #include "client/mission/mscli.h"
+#include "client/present/av.h"
 #include "engine/frame/frame.h"
-#include "engine/present/av.h"
 
 #include <algorithm>
 

@@ -10,13 +10,13 @@
 #include "client/char/charcli.h"
 #include "client/mission/mscli.h"
 #include "client/party/partycli.h"
+#include "client/present/av.h"
 #include "client/ui/controls/uictllook.h"
 #include "client/ui/game/party/ptroster.h"
 #include "client/ui/game/party/ptutil.h"
 #include "engine/controls/ctledit.h"
 #include "engine/controls/ctlview.h"
 #include "engine/frame/frinput.h"
-#include "engine/present/av.h"
 
 #include <algorithm>
 

@@ -19,7 +19,7 @@
 #include "engine/agent/agdef.h"
 #include "engine/controls/ctltext.h"
 #include "engine/frame/frinput.h"
-#include "engine/present/av.h"
+#include "client/present/av.h"
 
 namespace {
 

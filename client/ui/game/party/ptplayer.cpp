@@ -11,12 +11,12 @@
 #include "client/char/chcliquerysub.h"
 #include "client/mission/mscli.h"
 #include "client/party/partycli.h"
+#include "client/present/av.h"
 #include "client/ui/controls/uictldropmenu.h"
 #include "client/ui/game/gmagentstatus.h"
 #include "client/ui/game/party/pt_local.h"
 #include "client/ui/game/party/ptutil.h"
 #include "engine/controls/ctlbtn.h"
-#include "engine/present/av.h"
 
 #include <algorithm>
 #include <utility>

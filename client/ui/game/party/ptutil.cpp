@@ -7,8 +7,8 @@
 #include "client/mission/mscliserver.h"
 #include "client/net/cli/gcapi.h"
 #include "client/party/partycli.h"
+#include "client/present/av.h"
 #include "client/ui/game/party/pt_local.h"
-#include "engine/present/av.h"
 
 #include <algorithm>
 #include <iterator>

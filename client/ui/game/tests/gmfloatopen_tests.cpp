@@ -1,12 +1,12 @@
 #include "client/ui/game/gmfloat.h"
 
 #include "client/mission/mscli_local.h"
+#include "client/present/av.h"
 #include "client/ui/controls/uictldlg.h"
 #include "client/ui/game/gmcontext.h"
 #include "client/ui/game/tests/gmviewtest.h"
 #include "engine/frame/frinput.h"
 #include "engine/map/map.h"
-#include "engine/present/av.h"
 #include "testing/agenttest.h"
 
 namespace {

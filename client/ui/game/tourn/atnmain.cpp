@@ -9,9 +9,9 @@
 #include "client/char/charquestui.h"
 #include "client/party/partycli.h"
 #include "client/pref/pref.h"
+#include "client/present/av.h"
 #include "client/ui/controls/uictlinstance.h"
 #include "engine/frame/frinput.h"
-#include "engine/present/av.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "base/rtl/handle.h"
 #include "client/const/constchar.h"
+#include "client/present/cps.h"
 #include "client/ui/controls/uictlinstance.h"
 #include "client/ui/controls/uictllook.h"
 #include "client/ui/game/gmdoll.h"
@@ -13,7 +14,6 @@
 #include "engine/controls/ctltext.h"
 #include "engine/controls/ctlview.h"
 #include "engine/frame/frtext.h"
-#include "engine/present/cps.h"
 #include "engine/text/text.h"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 #include "testing/qvtest.h"
 #include "net/diaglib/diag.h"
 #include "base/os/exeaddr.h"
+#include "base/os/oswindow.h"
 #include "base/rtl/log.h"
 
 #include <winsock2.h>
@@ -40,9 +41,20 @@ public:
         listen(m_listener, 16);
         m_thread = std::thread([this] { Serve(); });
     }
+    // A socket closed while another thread enters accept on it may leave
+    // that accept waiting for good (seen under Wine on a loaded machine): the
+    // server is woken by a connection of its own and told to stop instead.
     ~LoopbackServer () {
-        closesocket(m_listener);
+        m_stop = true;
+        SOCKET      wake = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr = {};
+        addr.sin_family      = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port        = htons((u_short) m_port);
+        connect(wake, (sockaddr *) &addr, sizeof(addr));
         m_thread.join();
+        closesocket(wake);
+        closesocket(m_listener);
         WSACleanup();
     }
     unsigned Port () const { return m_port; }
@@ -53,6 +65,10 @@ private:
             SOCKET conn = accept(m_listener, nullptr, nullptr);
             if (conn == INVALID_SOCKET)
                 return;
+            if (m_stop) {
+                closesocket(conn);
+                return;
+            }
             if (!m_response.empty()) {
                 std::string request;
                 char buffer[1024];
@@ -65,10 +81,11 @@ private:
             closesocket(conn);
         }
     }
-    std::string m_response;
-    SOCKET      m_listener;
-    unsigned    m_port = 0;
-    std::thread m_thread;
+    std::string       m_response;
+    std::atomic<bool> m_stop = false;
+    SOCKET            m_listener;
+    unsigned          m_port = 0;
+    std::thread       m_thread;
 };
 
 unsigned ClosedPort () {
@@ -111,13 +128,24 @@ std::string SystemFolder () {
     return folder;
 }
 
+// The text the window system holds, read without a message: the tool's
+// thread stops answering messages once it closes the dialog, and a
+// WM_GETTEXT sent just then would wait for good.
+std::string Text (HWND window) {
+    wchar_t text[256] = {};
+    InternalGetWindowText(window, text, 256);
+    return std::string(text, text + wcslen(text));
+}
+
 // A named callback: the window enumerator calls it with the system's convention.
 BOOL CALLBACK DiagVisitWindow (HWND window, LPARAM param) {
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
     char className[32] = {};
     GetClassNameA(window, className, sizeof(className));
-    if (process == GetCurrentProcessId() && !strcmp(className, "#32770") && GetDlgItem(window, 3005)) {
+    // Set up once its button has its text: the caption is set before it.
+    if (process == GetCurrentProcessId() && !strcmp(className, "#32770") && GetDlgItem(window, 3005)
+        && !Text(GetDlgItem(window, IDCANCEL)).empty()) {
         *(HWND *) param = window;
         return FALSE;
     }
@@ -137,12 +165,6 @@ HWND FindDialog (const std::atomic<bool> & done) {
         std::this_thread::sleep_for(20ms);
     }
     return nullptr;
-}
-
-std::string Text (HWND window) {
-    char text[256] = {};
-    GetWindowTextA(window, text, sizeof(text));
-    return text;
 }
 
 // What the driver saw of the dialog while it lived.
@@ -188,6 +210,13 @@ protected:
     Seen Run (const std::function<void (HWND)> & drive = nullptr) {
         Seen seen;
         std::atomic<bool> done = false;
+        // Under Wine a process's first window call starts the window system
+        // and then needs the loader lock; loading the common controls holds
+        // that lock and waits for the window system. The driver's first look
+        // for the dialog and the tool's load at once deadlocked, so the
+        // controls are loaded before the driver starts, as in the client,
+        // where the tool opens over windows that exist already.
+        OsWindowLoadCommonControls();
         std::thread driver([&] {
             HWND dialog = FindDialog(done);
             ASSERT_TRUE(dialog);

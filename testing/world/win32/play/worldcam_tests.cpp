@@ -9,11 +9,11 @@
 #include "client/char/charcli.h"
 #include "client/char/chclireq.h"
 #include "client/mission/mscli.h"
+#include "client/present/av.h"
 #include "client/ui/game/gmapi.h"
 #include "client/ui/uigame.h"
 #include "engine/agent/agdef.h"
 #include "engine/frame/frinput.h"
-#include "engine/present/av.h"
 
 #include <cmath>
 

@@ -13,9 +13,9 @@
 #include "client/cinematic/cinecli.h"
 #include "client/download/download.h"
 #include "client/mission/mscli.h"
+#include "client/present/av.h"
 #include "client/ui/game/gmapi.h"
 #include "client/ui/uigame.h"
-#include "engine/present/av.h"
 #include "testing/world/worldcine.h"
 
 #include <cmath>

@@ -9,9 +9,9 @@
 
 #include "client/char/charcli.h"
 #include "client/mission/mscli.h"
+#include "client/present/av.h"
 #include "client/ui/uigame.h"
 #include "engine/agent/agdef.h"
-#include "engine/present/av.h"
 
 #include <algorithm>
 #include <cstdlib>

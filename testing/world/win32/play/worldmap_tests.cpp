@@ -11,6 +11,9 @@
 #include "client/char/charcli.h"
 #include "client/char/chclireq.h"
 #include "client/mission/mscli.h"
+#include "client/present/av.h"
+#include "client/present/avcharview.h"
+#include "client/present/cps.h"
 #include "client/ui/game/gmapi.h"
 #include "client/ui/game/gmviewmove.h"
 #include "client/ui/uigame.h"
@@ -18,9 +21,6 @@
 #include "engine/gr/grxform.h"
 #include "engine/map/map.h"
 #include "engine/model/mdlanim.h"
-#include "engine/present/av.h"
-#include "engine/present/avcharview.h"
-#include "engine/present/cps.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,9 +12,9 @@
 #include "client/char/charcli.h"
 #include "client/char/chclireq.h"
 #include "client/comm/commcli.h"
+#include "client/present/av.h"
 #include "client/ui/uigame.h"
 #include "engine/agent/agdef.h"
-#include "engine/present/av.h"
 
 #include <cmath>
 #include <filesystem>

@@ -16,7 +16,7 @@
 #include "engine/agent/agdef.h"
 #include "engine/gr/grxform.h"
 #include "engine/map/map.h"
-#include "engine/present/av.h"
+#include "client/present/av.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,6 @@
 #include "base/os/win32/install/tests/intest.h"
 #include "base/os/osansi.h"
+#include "base/os/oswindow.h"
 #include "base/os/win32/osreg.h"
 
 #include <commctrl.h>
@@ -53,6 +54,10 @@ protected:
         System()->getDiskFreeBytes = FreeBytes;
         System()->isWin9x          = Win9x;
         System()->createDirectory  = FailingDirectory;
+        // The folder dialog loads the common controls, which under Wine
+        // deadlocks with a watcher's first window call made at the same time
+        // (see the diagnostic tool's tests): they are loaded before any.
+        OsWindowLoadCommonControls();
     }
     // Checks folder and returns the message the user saw, "" when none.
     std::string Check (std::wstring * folder, bool * passed) {

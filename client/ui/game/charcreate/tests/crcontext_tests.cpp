@@ -12,7 +12,7 @@
 #include "client/mission/mscli_local.h"
 #include "client/const/constcolor.h"
 #include "client/pref/pref.h"
-#include "engine/present/cps.h"
+#include "client/present/cps.h"
 #include "client/ui/tests/uipreftest.h"
 #include "testing/cpsdatatest.h"
 #include "testing/gamestatetest.h"

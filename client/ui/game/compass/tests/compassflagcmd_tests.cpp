@@ -6,7 +6,7 @@
 #include "client/char/chclihero.h"
 #include "client/char/chcliui.h"
 #include "engine/frame/frinput.h"
-#include "engine/present/avghost.h"
+#include "client/present/avghost.h"
 
 #include <bit>
 

@@ -19,7 +19,7 @@
 #include "engine/gr/grgeolocal.h"
 #include "engine/gr/grint.h"
 #include "engine/map/map.h"
-#include "engine/present/av.h"
+#include "client/present/av.h"
 #include "engine/standin/standin.h"
 #include "engine/text/text.h"
 #include "testing/agenttest.h"

@@ -16,7 +16,7 @@
 #include "engine/controls/ctlprogress.h"
 #include "engine/gr/grkmat.h"
 #include "engine/gr/grmat.h"
-#include "engine/present/av.h"
+#include "client/present/av.h"
 #include "base/rtl/random.h"
 
 #include <cmath>

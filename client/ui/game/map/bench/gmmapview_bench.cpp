@@ -8,7 +8,7 @@
 #include "client/ui/game/map/tests/gmmaparchive.h"
 #include "client/const/constmission.h"
 #include "client/ui/game/map/gmmapview.h"
-#include "engine/present/avfootprint.h"
+#include "client/present/avfootprint.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,8 +1,8 @@
 #include "client/ui/game/map/tests/gmmaparchive.h"
 #include "client/const/constmission.h"
 #include "client/ui/game/map/gmmapview_local.h"
-#include "engine/present/av.h"
-#include "engine/present/avfootprint.h"
+#include "client/present/av.h"
+#include "client/present/avfootprint.h"
 
 #include <cmath>
 #include <limits>

@@ -9,7 +9,7 @@
 #include "engine/frame/frinput.h"
 #include "engine/frame/frlocal.h"
 #include "engine/map/map.h"
-#include "engine/present/av.h"
+#include "client/present/av.h"
 #include "engine/text/text.h"
 #include "testing/agenttest.h"
 

@@ -21,7 +21,7 @@
 #include "engine/controls/ctltextml.h"
 #include "engine/controls/ctlview.h"
 #include "engine/frame/frinputlocal.h"
-#include "engine/present/av.h"
+#include "client/present/av.h"
 #include "testing/testlog.h"
 
 #include <string>

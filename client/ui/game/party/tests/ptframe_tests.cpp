@@ -6,8 +6,8 @@
 #include "client/ui/game/party/tests/pttest.h"
 
 #include "client/char/charcli.h"
+#include "client/present/av.h"
 #include "client/ui/controls/uictldlg.h"
-#include "engine/present/av.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "engine/text/text.h"
 #include "engine/frame/frinput.h"
 #include "engine/frame/frlocal.h"
-#include "engine/present/cps.h"
+#include "client/present/cps.h"
 
 #include <filesystem>
 #include <fstream>

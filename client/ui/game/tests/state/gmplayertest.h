@@ -2,9 +2,9 @@
 // The inventory bench with a controlled player composite of the doll's test
 // body in a given look, for the windows that show the own character.
 
+#include "client/present/cps.h"
 #include "client/ui/game/tests/gmdolltest.h"
 #include "client/ui/game/tests/state/invtest.h"
-#include "engine/present/cps.h"
 #include "testing/cpsplayertest.h"
 
 #include <filesystem>

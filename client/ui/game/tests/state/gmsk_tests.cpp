@@ -8,7 +8,7 @@
 #include "client/const/constchar.h"
 #include "client/mission/mscli_local.h"
 #include "client/pref/pref.h"
-#include "engine/present/av.h"
+#include "client/present/av.h"
 
 #include <string>
 #include <vector>

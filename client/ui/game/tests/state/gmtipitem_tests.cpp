@@ -7,8 +7,8 @@
 #include "client/mission/mscli_local.h"
 #include "client/char/chcli_local.h"
 #include "engine/controls/ctltextml.h"
-#include "engine/present/av.h"
-#include "engine/present/avchar.h"
+#include "client/present/av.h"
+#include "client/present/avchar.h"
 #include "testing/gamestatetest.h"
 #include "testing/standintest.h"
 

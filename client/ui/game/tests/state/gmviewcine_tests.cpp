@@ -2,11 +2,11 @@
 // looks through its camera until it ends.
 
 #include "client/cinematic/cinecli.h"
+#include "client/present/av.h"
 #include "client/ui/game/gmapi.h"
 #include "client/ui/game/tests/state/gmwindowtest.h"
 #include "engine/frame/frdrive.h"
 #include "engine/map/map.h"
-#include "engine/present/av.h"
 
 namespace {
 

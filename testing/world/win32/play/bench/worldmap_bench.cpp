@@ -23,11 +23,11 @@
 #include "client/char/charcli.h"
 #include "client/char/chclireq.h"
 #include "client/mission/mscli.h"
+#include "client/present/av.h"
 #include "client/ui/uigame.h"
 #include "engine/agent/agdef.h"
 #include "engine/map/map.h"
 #include "engine/map/mapdata.h"
-#include "engine/present/av.h"
 #include "testing/world/worldcontent.h"
 
 #include <psapi.h>

@@ -12,7 +12,7 @@
 #include "client/ui/game/gmcontext.h"
 #include "client/ui/tests/uiarttest.h"
 #include "engine/map/map.h"
-#include "engine/present/av.h"
+#include "client/present/av.h"
 #include "base/rtl/time.h"
 
 #include <cmath>

@@ -7,12 +7,12 @@
 #include "client/char/chclirecv.h"
 #include "client/const/constmission.h"
 #include "client/mission/mscli_local.h"
+#include "client/present/av.h"
 #include "client/ui/controls/win32/tests/uicapturetest.h"
 #include "client/ui/game/gmcontext.h"
 #include "client/ui/game/map/gmmapwindow.h"
 #include "client/ui/tests/uiarttest.h"
 #include "engine/map/map.h"
-#include "engine/present/av.h"
 #include "testing/agenttest.h"
 
 #include <cstdio>
