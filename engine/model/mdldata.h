@@ -14,6 +14,8 @@
 #include "engine/gr/grgeo.h"
 #include "engine/gr/grtex.h"
 
+struct ModelDebugGeosets;
+
 constexpr unsigned MODEL_NUM_TEX_BLITIDS  = 6;
 constexpr unsigned MODEL_TEX_BLITID_SKIN  = 0;
 
@@ -273,6 +275,7 @@ public:
     HGrTexture   m_blitDefaults[MODEL_NUM_TEX_BLITIDS] = {};
     HGrTexture   m_blitSeconds[MODEL_NUM_TEX_BLITIDS]  = {};
     HGrTexture * m_mipTexs        = nullptr;  // the mip-level view's, one per texture
+    ModelDebugGeosets * m_debugGeosets = nullptr;  // the debug views', built on first use
     TListBase    m_mtlSets;  // ModelMtlSet, most recently used last
 };
 

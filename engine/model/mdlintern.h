@@ -398,11 +398,25 @@ struct ModelDebugParts {
                    : nullptr;
     }
 };
+// The collision views' geosets of a geometry, built on first use and kept
+// with it: each closed collision solid with its colour; the outline walls
+// (the ground's, the layers'); the flat outlines (the ground's, the first
+// layer's, the others'). Null where a view has nothing to draw.
+struct ModelDebugGeosets {
+    bool              solidsTried = false;
+    bool              pathsTried  = false;
+    TArray<HGrGeoset> solids;
+    TArray<Argb>      solidColors;
+    HGrGeoset         walls[2] = {};
+    HGrGeoset         flat[3]  = {};
+
+    ~ModelDebugGeosets ();
+};
 // Views 1, 2 and 4: the collision solids, flat white coloured by kind; the
 // collision layers and the outlines as walls; the outlines flat.
-void ModelDebugSolids (const ModelGeometry * geom, ModelDebugParts * parts);
-void ModelDebugWalls (const ModelGeometry * geom, ModelDebugParts * parts);
-void ModelDebugFlatPaths (const ModelGeometry * geom, ModelDebugParts * parts);
+void ModelDebugSolids (ModelGeometry * geom, ModelDebugParts * parts);
+void ModelDebugWalls (ModelGeometry * geom, ModelDebugParts * parts);
+void ModelDebugFlatPaths (ModelGeometry * geom, ModelDebugParts * parts);
 
 // A new handle to the material of effects and parts that are missing.
 HGrMaterial ModelMissingMaterial ();

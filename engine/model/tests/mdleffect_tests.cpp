@@ -481,6 +481,22 @@ TEST_F(ModelDebugViews, CollisionViewsDrawSolidsAndOutlines) {
     ModelSetDebugView(model, 4);
     ASSERT_TRUE(inst->m_grEffectModel);
     EXPECT_EQ(2u, submodels()) << "the ground's and the first layer's bands";
+
+    // The geosets are the geometry's: a second instance's views draw the
+    // very same ones while the first still shows its own.
+    HModel          second = Keep(ModelCreate(path.c_str(), { 0, 0, 0 }, 0, nullptr));
+    ModelInstance * other  = Inst(second);
+    ASSERT_EQ(inst->m_geom, other->m_geom);
+    for (unsigned view : { 1u, 2u, 4u }) {
+        ModelSetDebugView(model, view);
+        ModelSetDebugView(second, view);
+        ASSERT_TRUE(inst->m_grEffectModel && other->m_grEffectModel);
+        const auto * mine = GrModelFromHandle(inst->m_grEffectModel);
+        const auto * its  = GrModelFromHandle(other->m_grEffectModel);
+        ASSERT_EQ(mine->m_submodelCount, its->m_submodelCount) << "view " << view;
+        for (unsigned i = 0; i < mine->m_submodelCount; ++i)
+            EXPECT_EQ(mine->m_submodel[i].geoset, its->m_submodel[i].geoset) << "view " << view << " part " << i;
+    }
 }
 
 } // namespace
