@@ -358,6 +358,21 @@ struct ModelEffectLayerSet {
     int        slots[MODEL_EFFECT_MAX_LAYERS + 1];
     int        transforms[MODEL_EFFECT_MAX_LAYERS + 1];
 };
+// Layered materials as explicit passes (mdlmtlpass.cpp). A pass material
+// takes its layers' coordinate sets from 0 up without a gap.
+bool ModelMtlLayerSlotsFromZero (const ModelEffectLayerSet & layers);
+// The sort group of the blend variant's pass materials.
+unsigned ModelMtlBlendSort (unsigned blendMode, unsigned firstOp);
+// The program material of a device without pixel shaders: the first layer,
+// then every other one modulating (twice at high shader quality); null for
+// a single layer or when the device refuses the passes.
+HGrMaterial ModelMtlCreatePasses (const ModelEffectLayerSet & layers, unsigned frameBlend, bool twice,
+                                  uint32_t flags, unsigned sortGroup);
+// The blend variant's one-pass material (at most four layers: a load or a
+// blending first one, then modulating ones) and its two-stage material (a
+// load under an added, lit layer); null where they do not apply.
+HGrMaterial ModelMtlCreateBlendPass (const ModelEffectLayerSet & layers, unsigned blendMode, uint32_t flags);
+HGrMaterial ModelMtlCreateBlendStages (const ModelEffectLayerSet & layers, unsigned blendMode, uint32_t flags);
 // Appends the effect's layers up to MODEL_EFFECT_MAX_LAYERS in all and adds
 // its tint and projection result flags; false (logged) when the key has no
 // effect.
