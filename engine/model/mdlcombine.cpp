@@ -22,6 +22,7 @@ namespace {
 constexpr uint32_t COMBINE_FVF_REQUIRED = GR_FVF_POSITION | GR_FVF_GROUP | GR_FVF_NORMAL;
 constexpr unsigned MAX_NAMES            = MODEL_TEX_INDEX_MASK;  // the last index stands for none
 constexpr uint32_t VIS_LIGHT            = 1;
+constexpr uint32_t SLOT_MASK            = 0x1F;  // of a texture's slot word
 
 bool s_combining = false;
 
@@ -256,6 +257,32 @@ ComboSet * FindSet (Tables * tables, const MtlDesc & desc, unsigned visIndex) {
     return tables->sets.back().get();
 }
 
+// Whether the material reads a blit slot for which the instance has no
+// texture.
+bool LacksSlotTexture (const Tables & tables, const ModelGeometry & part, unsigned mtlIndex) {
+    const auto lacks = [&tables](uint32_t slotWord) {
+        const unsigned slot = slotWord & SLOT_MASK;
+        return slot < MODEL_NUM_TEX_BLITIDS && !tables.texSlots[slot];
+    };
+    const ModelLayeredMtls & layered = part.m_layeredMtls;
+    if (mtlIndex < layered.mtlCount) {
+        const unsigned first = MtlRunFirst(part, mtlIndex, MtlRun::LAYERS);
+        for (unsigned j = first; j < first + layered.mtls[mtlIndex].layerCount && j < layered.layerCount; ++j) {
+            if (lacks(layered.uvSource[j]))
+                return true;
+        }
+        return false;
+    }
+    const ModelBinaryMtls & binary = part.m_binaryMtls;
+    const unsigned          index  = mtlIndex - layered.mtlCount;
+    const unsigned          first  = MtlRunFirst(part, index, MtlRun::TEXTURES);
+    for (unsigned t = first; t < first + binary.mtls[index].texCount && t < binary.texCount; ++t) {
+        if (lacks(binary.uvSource[t]))
+            return true;
+    }
+    return false;
+}
+
 // What a part added, to take back when it is left out.
 struct Undo {
     size_t                                  sets, texNames, mtlNames;
@@ -313,15 +340,26 @@ bool GatherPart (Tables * tables, const ModelGeometry & part, const char ** why)
         if (!ClothUsable(part.m_clothHdrs.records[c], part, skel, why))
             return false;
     }
+    // With the flag (the part's own counts), objects whose material reads an
+    // empty blit slot are dropped.
+    const bool slotTextures = ((tables->dest->m_geometryFlags | part.m_geometryFlags)
+                               & MODEL_GEOMETRY_FLAG_SLOT_TEXTURES) != 0;
+    const auto dropped = [&](unsigned mtlIndex) {
+        return slotTextures && LacksSlotTexture(*tables, part, mtlIndex);
+    };
     Undo undo { tables->sets.size(), tables->texNames.size(), tables->mtlNames.size(), {} };
     for (unsigned c = 0; c < part.m_clothHdrs.count; ++c) {
         const uint8_t * cloth = part.m_clothHdrs.records[c];
+        if (dropped(MdlU32(cloth + CLOTH_MATERIAL)))
+            continue;
         ComboSet *      set   = FindSet(tables, Describe(tables, part, MdlU32(cloth + CLOTH_MATERIAL)), clothVis[c]);
         undo.sizes.push_back({ set, set->geosets.size(), set->cloths.size() });
         set->cloths.push_back(cloth);
     }
     for (unsigned g = 0; g < part.m_geoCount; ++g) {
         const ModelGeosetHdr & hdr = *part.m_geoHdrs[g];
+        if (dropped(hdr.mtlIndex))
+            continue;
         ComboSet *             set = FindSet(tables, Describe(tables, part, hdr.mtlIndex), visIndex[g]);
         undo.sizes.push_back({ set, set->geosets.size(), set->cloths.size() });
         if (set->geosets.empty()) {
@@ -536,7 +574,6 @@ void MdlCombineGeometry (ModelGeometry * dest, unsigned partCount, const ModelGe
     ASSERT(!dest->m_geoCount && !dest->m_geoHdrs && !dest->m_geosets);
     ASSERT(!dest->m_clothCount && !dest->m_clothHdrs.count);
     ASSERT(!dest->m_lightningSystemCount && !dest->m_lightningSystems);
-    (void) texSlots;
     // The skeleton is rewritten: only an instance's own copy may be.
     if (!skel->m_parent) {
         wchar_t name[32];
@@ -549,6 +586,7 @@ void MdlCombineGeometry (ModelGeometry * dest, unsigned partCount, const ModelGe
     Tables tables;
     tables.dest = dest;
     tables.skel = skel;
+    tables.texSlots = texSlots;
     tables.used.assign(skel->m_boneCount, 0);
     dest->m_skeletonSig = skel->m_skeletonSig;
     dest->m_visSig      = skel->m_visSig;

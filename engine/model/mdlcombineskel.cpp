@@ -98,7 +98,9 @@ void CompactTransforms (Tables * tables, std::vector<int32_t> * skin) {
     ModelGeometry *      dest  = tables->dest;
     const unsigned       count = skel->m_boneCount;
     std::vector<uint8_t> & state = tables->used;
-    for (unsigned i = 0; i < count; ++i) {
+    // A geometry whose objects need their slot textures keeps no attach points.
+    const bool attachPoints = !(dest->m_geometryFlags & MODEL_GEOMETRY_FLAG_SLOT_TEXTURES);
+    for (unsigned i = 0; attachPoints && i < count; ++i) {
         if (!state[i] && ((skel->m_bones[i].flags >> BONE_ATTACH_SHIFT) & BONE_ATTACH_MASK))
             state[i] = STATE_ANCESTOR;
     }
@@ -122,7 +124,7 @@ void CompactTransforms (Tables * tables, std::vector<int32_t> * skin) {
             ++pops;
         }
         const ModelBone & old     = skel->m_bones[i];
-        const uint32_t    attach  = (old.flags >> BONE_ATTACH_SHIFT) & BONE_ATTACH_MASK;
+        const uint32_t    attach  = attachPoints ? (old.flags >> BONE_ATTACH_SHIFT) & BONE_ATTACH_MASK : 0;
         ModelBone &       bone    = bones[kept];
         memcpy(bone.pivot, old.pivot, sizeof(bone.pivot));
         bone.flags = (old.flags & BONE_KEEP_MASK) | (state[i] == STATE_ANCESTOR ? BONE_NO_SLOT : 0)
@@ -134,6 +136,10 @@ void CompactTransforms (Tables * tables, std::vector<int32_t> * skin) {
     }
     skel->m_boneCount         = kept;
     skel->m_bones             = bones;
+    if (!attachPoints) {
+        skel->m_attachCount  = 0;
+        skel->m_attachPoints = nullptr;
+    }
     skel->m_finalRestoreCount = (int32_t) std::min(open.size(), (size_t) BONE_POP_MASK);
     CompactTracks(dest, skel, newIndex, kept);
     RemapDeformers(dest, skel, newIndex);

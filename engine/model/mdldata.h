@@ -86,6 +86,7 @@ enum : uint32_t {
     MODEL_GEOMETRY_FLAG_ANIMATED                       = 0x02,  // clouds, cloths or lightning
     MODEL_GEOMETRY_FLAG_RESERVE_TEX_IDENTITY_TRANSFORM = 0x04,
     MODEL_GEOMETRY_FLAG_RESERVE_TEX_PROJECTION_TRANSFORM = 0x08,
+    MODEL_GEOMETRY_FLAG_SLOT_TEXTURES                  = 0x10,  // combining: objects need their slot textures
     MODEL_GEOMETRY_FLAG_CLASS_1000                     = 0x20,
     MODEL_GEOMETRY_FLAG_DISK_FILE                      = 0x40,
 };

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/gr/grbuild.h"
 #include "engine/model/mdlcombine.h"
 #include "engine/model/mdlintern.h"
 #include "engine/model/mdlloadlocal.h"
@@ -339,6 +340,39 @@ TEST_F(ModelCombine, PartsTheCombineCannotTakeAreLeftOut) {
         Add(inst, { bad });
         EXPECT_EQ(1u, Lines("combine leaves out")) << c.name;
         EXPECT_EQ(0, ModelIsLoaded(m_models.back())) << c.name << ": the placeholder";
+    }
+}
+
+// An instance made with the combine mark drops every part object whose
+// material reads a blit slot the instance leaves empty, and keeps no attach
+// points; a filled slot keeps its objects, and without the mark nothing is
+// dropped.
+TEST_F(ModelCombine, MarkedInstancesDropObjectsReadingAnEmptyBlitSlot) {
+    const auto part = [](bool slotLayer) {
+        return std::string("texture skin.dds\ngeometry skelsig=9 uvsets=1\nlayered\nlayer name=0 uv=")
+               + (slotLayer ? "1" : "0") + "\n" + Geoset(0, TRIANGLE, "lod1=0,1,2 transforms=2") + "skeleton\nbone\n";
+    };
+    const std::wstring plain = File("plain.mdl", part(false));
+    const std::wstring slot  = File("slot.mdl", part(true));
+    const struct {
+        uint32_t flags;
+        bool     filled;
+        unsigned geosets, attachPoints;
+    } cases[] = {
+        { MODEL_INSTANCE_FLAG_COMBINE_MARK, false, 1, 0 },
+        { MODEL_INSTANCE_FLAG_COMBINE_MARK, true, 2, 0 },
+        { 0, false, 2, 1 },
+    };
+    for (const auto & c : cases) {
+        const std::wstring body = File("body.mdl", COMBINE_BODY);
+        m_models.push_back(ModelCreateWithSkeleton({ body.c_str(), { 0, 0, 0 }, c.flags, nullptr }));
+        ModelInstance * inst = Inst(m_models.back());
+        HGrTexture      skin = c.filled ? GrTextureCreateSolid(0xFF808080) : nullptr;
+        ModelSetBlitTexture(m_models.back(), 0, skin);
+        HandleCloseSafe(skin);
+        Add(inst, { plain, slot });
+        EXPECT_EQ(c.geosets, inst->m_geom->m_geoCount) << "flags " << c.flags << ", slot filled " << c.filled;
+        EXPECT_EQ(c.attachPoints, inst->m_skel->m_attachCount) << "flags " << c.flags;
     }
 }
 
