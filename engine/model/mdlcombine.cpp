@@ -619,6 +619,7 @@ void MdlCombineGeometry (ModelGeometry * dest, unsigned partCount, const ModelGe
         std::vector<int32_t> skin;
         CompactTransforms(&tables, &skin);
         WriteGeometry(&tables, skin);
+        PruneTexAnims(&tables);
     }
     s_combining = false;
 }

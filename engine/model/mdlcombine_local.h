@@ -147,5 +147,8 @@ void        MergeGroupSeams (Tables * tables);
 // receives the new skin index of every old transform (-1 for none).
 void        CompactTransforms (Tables * tables, std::vector<int32_t> * skin);
 void        WriteGeometry (Tables * tables, const std::vector<int32_t> & skin);
+// After the materials are written: the skeleton copy keeps the texture
+// animations a combined layer names, in their order.
+void        PruneTexAnims (Tables * tables);
 
 } // namespace MdlCombine

@@ -160,6 +160,39 @@ void CompactTransforms (Tables * tables, std::vector<int32_t> * skin) {
     dest->m_transformCount = skins;
 }
 
+void PruneTexAnims (Tables * tables) {
+    ModelSkeleton *          skel    = tables->skel;
+    ModelGeometry *          dest    = tables->dest;
+    const ModelLayeredMtls & layered = dest->m_layeredMtls;
+    const unsigned           count   = std::min(skel->m_texTransformCount, skel->m_texTransformTracks.count);
+    // Binary materials name their texture transforms by index: with uv
+    // animations every track stays, so that those indexes still hold.
+    if (!count || dest->m_binaryMtls.uvAnimCount)
+        return;
+    std::vector<unsigned> kept;
+    for (unsigned t = 0; t < count; ++t) {
+        const uint32_t hash = MdlU32(skel->m_texTransforms + MODEL_TEX_TRANSFORM_BYTES * t + 16);
+        for (unsigned j = 0; hash && j < layered.layerCount; ++j) {
+            if (layered.texTransformHash[j] == hash) {
+                kept.push_back(t);
+                break;
+            }
+        }
+    }
+    if (kept.size() == count)
+        return;
+    auto * records = (uint8_t *) dest->Alloc((uint64_t) MODEL_TEX_TRANSFORM_BYTES * kept.size() + 1);
+    auto * tracks  = Alloc<const uint8_t *>(dest, kept.size());
+    for (unsigned k = 0; k < kept.size(); ++k) {
+        memcpy(records + MODEL_TEX_TRANSFORM_BYTES * k, skel->m_texTransforms + MODEL_TEX_TRANSFORM_BYTES * kept[k],
+               MODEL_TEX_TRANSFORM_BYTES);
+        tracks[k] = skel->m_texTransformTracks.records[kept[k]];
+    }
+    skel->m_texTransformCount  = (unsigned) kept.size();
+    skel->m_texTransforms      = records;
+    skel->m_texTransformTracks = { (unsigned) kept.size(), tracks };
+}
+
 } // namespace MdlCombine
 
 void MdlCombineResetSkeleton (ModelSkeleton * skel) {

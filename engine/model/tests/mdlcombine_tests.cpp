@@ -376,6 +376,27 @@ TEST_F(ModelCombine, MarkedInstancesDropObjectsReadingAnEmptyBlitSlot) {
     }
 }
 
+// The skeleton copy keeps the texture animations a combined layer names,
+// in their order, and the layers find theirs at the new places.
+TEST_F(ModelCombine, OnlyTheTextureAnimationsOfCombinedLayersStay) {
+    ModelInstance * inst = Body(std::string(COMBINE_BODY)
+                                + "textrack hash=0xA1\ntextrack hash=0xB2 flags=1\ntextrack hash=0xC3 flags=2\n");
+    ASSERT_EQ(3u, inst->m_skel->m_texTransformCount);
+    const std::string part = "texture a.dds\ntexture b.dds\ngeometry skelsig=9\nlayered\nlayer name=0 hash=0xC3 flags=0x800\n"
+                             "layered\nlayer name=1 hash=0xB2 flags=0x800\n" + Geoset(0, TRIANGLE, "lod1=0,1,2 transforms=2")
+                             + Geoset(1, TRIANGLE, "lod1=0,1,2 transforms=2") + "skeleton\nbone\n";
+    Add(inst, { File("anim.mdl", part) });
+    const ModelSkeleton * skel = inst->m_skel;
+    ASSERT_EQ(2u, skel->m_texTransformCount);
+    ASSERT_EQ(2u, skel->m_texTransformTracks.count);
+    EXPECT_EQ(0xB2u, MdlU32(skel->m_texTransforms + 16));
+    EXPECT_EQ(0xC3u, MdlU32(skel->m_texTransforms + MODEL_TEX_TRANSFORM_BYTES + 16));
+    EXPECT_EQ(1u, MdlU32(skel->m_texTransforms + 12)) << "the record moves whole";
+    ASSERT_EQ(2u, inst->m_geom->m_layeredMtls.layerCount);
+    EXPECT_EQ(1u, inst->m_geom->m_texTransformIndex[0]) << "0xC3";
+    EXPECT_EQ(0u, inst->m_geom->m_texTransformIndex[1]) << "0xB2";
+}
+
 TEST_F(ModelCombine, ASetStopsBeforeItsIndexesWouldWrap) {
     ModelInstance * inst = Body();
     const std::string big = "geoset fvf=0x17 vertices=40000 lod1=0,1,2 transforms=2\n";
