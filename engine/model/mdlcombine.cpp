@@ -119,6 +119,20 @@ bool ClothUsable (const uint8_t * cloth, const ModelGeometry & part, const Model
         *why = "cloth material";
         return false;
     }
+    // Each group names one to four transforms, together the cloth's list.
+    uint64_t named = 0;
+    for (uint32_t g = 0, n = MdlU32(cloth + CLOTH_GROUP_COUNT); g < n; ++g) {
+        const uint32_t count = MdlU32(cloth + MODEL_CLOTH_EXPANDED_HDR_BYTES + 4ull * g);
+        if (!count || count > MAX_TRANSFORM_IDS) {
+            *why = "cloth group";
+            return false;
+        }
+        named += count;
+    }
+    if (named != MdlU32(cloth + CLOTH_MATRIX_COUNT)) {
+        *why = "cloth group";
+        return false;
+    }
     const uint8_t * matrices = cloth + MODEL_CLOTH_EXPANDED_HDR_BYTES + 4ull * MdlU32(cloth + CLOTH_GROUP_COUNT);
     for (uint32_t i = 0, n = MdlU32(cloth + CLOTH_MATRIX_COUNT); i < n; ++i) {
         if (MdlU32(matrices + 4 * i) >= skel.m_boneCount) {
@@ -389,17 +403,30 @@ bool GatherPart (Tables * tables, const ModelGeometry & part, const char ** why)
     return true;
 }
 
-// Each source group of every geoset maps to the group of its transforms,
+// Each group of a cloth, each transform its colliders hang on, and each
+// source group of every geoset map to the set's group of their transforms,
 // which are then used.
 void MapGroups (Tables * tables) {
     for (const std::unique_ptr<ComboSet> & set : tables->sets) {
         for (const uint8_t * cloth : set->cloths) {
-            const uint8_t * matrices = cloth + MODEL_CLOTH_EXPANDED_HDR_BYTES + 4ull * MdlU32(cloth + CLOTH_GROUP_COUNT);
-            for (uint32_t i = 0, n = MdlU32(cloth + CLOTH_MATRIX_COUNT); i < n; ++i)
-                tables->used[MdlU32(matrices + 4 * i)] = 1;
+            const uint8_t * counts   = cloth + MODEL_CLOTH_EXPANDED_HDR_BYTES;
+            const uint8_t * matrices = counts + 4ull * MdlU32(cloth + CLOTH_GROUP_COUNT);
+            uint32_t        next     = 0;
+            for (uint32_t g = 0, n = MdlU32(cloth + CLOTH_GROUP_COUNT); g < n; ++g) {
+                const uint32_t count = MdlU32(counts + 4 * g);
+                uint32_t       ids[MAX_TRANSFORM_IDS];
+                for (uint32_t k = 0; k < count; ++k, ++next) {
+                    ids[k]                = MdlU32(matrices + 4 * next);
+                    tables->used[ids[k]] = 1;
+                }
+                FindGroup(tables, set.get(), count, ids)->flags |= GROUP_FLAG_CLOTH;
+            }
             const uint8_t * colliders = cloth + ClothColliders(cloth);
-            for (uint32_t i = 0, n = MdlU32(cloth + CLOTH_COLLIDER_COUNT); i < n; ++i)
-                tables->used[MdlU32(colliders + MODEL_CLOTH_COLLIDER_BYTES * i)] = 1;
+            for (uint32_t i = 0, n = MdlU32(cloth + CLOTH_COLLIDER_COUNT); i < n; ++i) {
+                const uint32_t id = MdlU32(colliders + MODEL_CLOTH_COLLIDER_BYTES * i);
+                tables->used[id] = 1;
+                FindGroup(tables, set.get(), 1, &id)->flags |= GROUP_FLAG_CLOTH;
+            }
         }
         for (SetGeoset & geoset : set->geosets) {
             const ModelGeosetHdr & hdr = *geoset.hdr;

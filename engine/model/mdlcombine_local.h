@@ -19,6 +19,7 @@ constexpr unsigned MAX_GROUPS        = 256;
 
 enum : unsigned {
     GROUP_FLAG_VERTICES = 0x1,
+    GROUP_FLAG_CLOTH    = 0x2,
 };
 
 // Vertices of a combined geoset: position, group word, normal, texture sets.

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/gr/grbuild.h"
+#include "engine/model/cloth/mdlcloth.h"
 #include "engine/model/mdlcombine.h"
 #include "engine/model/mdlintern.h"
 #include "engine/model/mdlloadlocal.h"
@@ -395,6 +396,34 @@ TEST_F(ModelCombine, OnlyTheTextureAnimationsOfCombinedLayersStay) {
     ASSERT_EQ(2u, inst->m_geom->m_layeredMtls.layerCount);
     EXPECT_EQ(1u, inst->m_geom->m_texTransformIndex[0]) << "0xC3";
     EXPECT_EQ(0u, inst->m_geom->m_texTransformIndex[1]) << "0xB2";
+}
+
+// A cloth's groups join its set's group table ahead of the geosets', so the
+// combined geoset lists them too and its vertices name their group at its
+// new place; the cloth's own transforms become skin indexes. A group of
+// more than four transforms leaves the part out.
+TEST_F(ModelCombine, ClothGroupsJoinTheirSetsGroupTable) {
+    ModelInstance *    inst = Body();
+    const std::wstring a    = File("a.mdl", Part({ "a.dds" }, Geoset(0, TRIANGLE, "lod1=0,1,2 transforms=2")
+                                                                 + "cloth vertices=4 indices=6 edges=2 groups=2 "
+                                                                   "matrices=4,2\n"));
+    Add(inst, { a });
+    const ModelGeometry * geom = inst->m_geom;
+    ASSERT_EQ(1u, geom->m_geoCount);
+    EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { 0, 1 }, { 0 } }), GroupTransforms(geom->m_geoHdrs[0]))
+        << "bone 2 is skin index 0, bone 4 skin index 1";
+    for (const PartVertex & v : Vertices(geom->m_geoHdrs[0]))
+        EXPECT_EQ(1u, v.group);
+    ASSERT_EQ(1u, geom->m_clothCount);
+    const uint8_t * matrices = geom->m_clothHdrs.records[0] + MODEL_CLOTH_EXPANDED_HDR_BYTES + 4;
+    EXPECT_EQ(1u, MdlU32(matrices));
+    EXPECT_EQ(0u, MdlU32(matrices + 4));
+
+    const std::wstring wide = File("wide.mdl", Part({ "a.dds" }, Geoset(0, TRIANGLE, "lod1=0,1,2 transforms=2")
+                                                                    + "cloth vertices=4 indices=6 edges=2 groups=5 "
+                                                                      "matrices=0,1,2,3,4\n"));
+    Add(inst, { wide });
+    EXPECT_EQ(1u, Lines("combine leaves out"));
 }
 
 TEST_F(ModelCombine, ASetStopsBeforeItsIndexesWouldWrap) {
