@@ -145,4 +145,24 @@ TEST_F(ModelPassDx9, BlendPassFadesWithTheSubmodelAlpha) {
     EXPECT_PRED2(Near, Pack(Over(src, clear, half)), centre) << "opaque instance: the texture's alpha alone";
 }
 
+// A load under a lit layer that adds by its alpha: the base times the lit
+// vertex colour, which is black in this scene without lights, so what shows
+// is the second layer's colour added to nothing, faded by the submodel
+// colour's alpha. The second layer must modulate the vertex colour.
+TEST_F(ModelPassDx9, TwoStageBlendAddsTheSecondLayerOverTheLitBase) {
+    ModelEffectLayerSet layers = Layers({ GREY, 0x40200000 }, { 0, 5 });
+    layers.flags[1]            = 0x22;
+    HGrMaterial material       = Keep(ModelMtlCreateBlendStages(layers, 2, 0));
+    ASSERT_TRUE(material);
+    const Rgb      unlit  = { 0, 0, 0 };
+    const Rgb      top    = Channels(0x40200000);
+    const double   alpha  = 0x40 / 255.0;
+    const Rgb      base   = Times(Channels(GREY), unlit);
+    const Rgb      src    = { top.r + alpha * base.r, top.g + alpha * base.g, top.b + alpha * base.b };
+    const uint32_t centre = Centre(material, 0x80FFFFFF);
+    EXPECT_PRED2(Near, Pack(Over(src, Channels(PASSTEST_CLEAR), 0x80 / 255.0)), centre) << std::hex << centre;
+    layers.flags[1] = 0x20;
+    EXPECT_EQ(nullptr, ModelMtlCreateBlendStages(layers, 2, 0));
+}
+
 } // namespace
