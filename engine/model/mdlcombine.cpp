@@ -163,9 +163,18 @@ const wchar_t * Resolve (Tables * tables, const wchar_t partName[], const wchar_
     return tables->ownedPaths.back()->c_str();
 }
 
-const wchar_t * TexPath (Tables * tables, const ModelGeometry & part, unsigned nameByte) {
+// A texture of a blit slot is the slot's, named by the first texture of
+// that slot the combine meets; others go by their own names.
+const wchar_t * TexPath (Tables * tables, const ModelGeometry & part, unsigned nameByte, uint32_t slotWord) {
     const unsigned index = nameByte & MODEL_TEX_INDEX_MASK;
-    return index < part.m_texNames.count ? Resolve(tables, part.Name(), part.m_texNames.names[index]) : nullptr;
+    const unsigned slot  = slotWord & SLOT_MASK;
+    if (slot < MODEL_NUM_TEX_BLITIDS && tables->slotPaths[slot])
+        return tables->slotPaths[slot];
+    const wchar_t * path = index < part.m_texNames.count ? Resolve(tables, part.Name(), part.m_texNames.names[index])
+                                                          : nullptr;
+    if (slot < MODEL_NUM_TEX_BLITIDS)
+        tables->slotPaths[slot] = path;
+    return path;
 }
 
 MtlDesc Describe (Tables * tables, const ModelGeometry & part, unsigned mtlIndex) {
@@ -177,7 +186,7 @@ MtlDesc Describe (Tables * tables, const ModelGeometry & part, unsigned mtlIndex
         desc.index           = mtlIndex;
         const unsigned first = MtlRunFirst(part, mtlIndex, MtlRun::LAYERS);
         for (unsigned j = first; j < first + layered.mtls[mtlIndex].layerCount && j < layered.layerCount; ++j)
-            desc.texPaths.push_back(TexPath(tables, part, layered.texName[j]));
+            desc.texPaths.push_back(TexPath(tables, part, layered.texName[j], layered.uvSource[j]));
         return desc;
     }
     desc.binary = true;
@@ -185,7 +194,7 @@ MtlDesc Describe (Tables * tables, const ModelGeometry & part, unsigned mtlIndex
     const ModelBinaryMtl & mtl   = binary.mtls[desc.index];
     const unsigned         first = MtlRunFirst(part, desc.index, MtlRun::TEXTURES);
     for (unsigned t = first; t < first + mtl.texCount && t < binary.texCount; ++t)
-        desc.texPaths.push_back(TexPath(tables, part, binary.texName[t]));
+        desc.texPaths.push_back(TexPath(tables, part, binary.texName[t], binary.uvSource[t]));
     desc.mtlPath = mtl.nameIndex < part.m_mtlNames.count
                        ? Resolve(tables, part.Name(), part.m_mtlNames.names[mtl.nameIndex])
                        : nullptr;
@@ -305,6 +314,7 @@ struct Undo {
         size_t     geosets, cloths;
     };
     std::vector<Sizes> sizes;
+    std::array<const wchar_t *, MODEL_NUM_TEX_BLITIDS> slotPaths;
 };
 
 void Rollback (Tables * tables, const Undo & undo) {
@@ -333,6 +343,7 @@ void Rollback (Tables * tables, const Undo & undo) {
     tables->sets.resize(undo.sets);
     tables->texNames.resize(undo.texNames);
     tables->mtlNames.resize(undo.mtlNames);
+    std::copy(undo.slotPaths.begin(), undo.slotPaths.end(), tables->slotPaths);
 }
 
 // Adds every geoset of the part to its set; false, with nothing added, for a
@@ -361,7 +372,8 @@ bool GatherPart (Tables * tables, const ModelGeometry & part, const char ** why)
     const auto dropped = [&](unsigned mtlIndex) {
         return slotTextures && LacksSlotTexture(*tables, part, mtlIndex);
     };
-    Undo undo { tables->sets.size(), tables->texNames.size(), tables->mtlNames.size(), {} };
+    Undo undo { tables->sets.size(), tables->texNames.size(), tables->mtlNames.size(), {}, {} };
+    std::copy(std::begin(tables->slotPaths), std::end(tables->slotPaths), undo.slotPaths.begin());
     for (unsigned c = 0; c < part.m_clothHdrs.count; ++c) {
         const uint8_t * cloth = part.m_clothHdrs.records[c];
         if (dropped(MdlU32(cloth + CLOTH_MATERIAL)))

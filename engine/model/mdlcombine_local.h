@@ -139,6 +139,7 @@ struct Tables {
     std::vector<const wchar_t *>              mtlNames;
     std::vector<uint8_t>                      used;  // per skeleton transform: 0, 1 used, 2 kept as ancestor
     const bool *                              texSlots;  // per blit slot: the instance supplies a texture
+    const wchar_t *                           slotPaths[MODEL_NUM_TEX_BLITIDS] = {};  // each slot's texture name
 };
 
 GroupData * FindGroup (Tables * tables, ComboSet * set, unsigned count, const uint32_t ids[]);

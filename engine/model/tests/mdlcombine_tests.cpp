@@ -426,6 +426,23 @@ TEST_F(ModelCombine, ClothGroupsJoinTheirSetsGroupTable) {
     EXPECT_EQ(1u, Lines("combine leaves out"));
 }
 
+// A blit slot's texture is the slot's whatever a part names: the first
+// name met stands for it, so equal materials over one slot share a set.
+TEST_F(ModelCombine, TexturesOfOneBlitSlotShareTheFirstName) {
+    const auto part = [](const char texture[], const char uv[]) {
+        return std::string("texture ") + texture + "\ngeometry skelsig=9 uvsets=1\nlayered\nlayer name=0 uv=" + uv
+               + "\n" + Geoset(0, TRIANGLE, "lod1=0,1,2 transforms=2") + "skeleton\nbone\n";
+    };
+    ModelInstance * inst = Body();
+    Add(inst, { File("a.mdl", part("skin_a.dds", "1")), File("b.mdl", part("skin_b.dds", "1")),
+                File("c.mdl", part("own_a.dds", "0")), File("d.mdl", part("own_b.dds", "0")) });
+    const ModelGeometry * geom = inst->m_geom;
+    ASSERT_EQ(3u, geom->m_geoCount) << "one set for the slot, one for each named texture";
+    EXPECT_EQ(6u, geom->m_geoHdrs[0]->vertexCount);
+    ASSERT_EQ(3u, geom->m_texNames.count);
+    EXPECT_EQ((m_dir / "skin_a.dds").wstring(), geom->m_texNames.names[0]);
+}
+
 TEST_F(ModelCombine, ASetStopsBeforeItsIndexesWouldWrap) {
     ModelInstance * inst = Body();
     const std::string big = "geoset fvf=0x17 vertices=40000 lod1=0,1,2 transforms=2\n";
