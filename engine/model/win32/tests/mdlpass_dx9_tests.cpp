@@ -10,11 +10,16 @@
 #include "engine/gr/grbuild.h"
 #include "engine/gr/grmodel.h"
 #include "engine/gr/grxform.h"
+#include "engine/gr/grmatlocal.h"
 #include "engine/model/mdlintern.h"
+#include "engine/model/model.h"
+#include "engine/model/tests/mdltriangletest.h"
+#include "testing/qvtest.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -163,6 +168,39 @@ TEST_F(ModelPassDx9, TwoStageBlendAddsTheSecondLayerOverTheLitBase) {
     EXPECT_PRED2(Near, Pack(Over(src, Channels(PASSTEST_CLEAR), 0x80 / 255.0)), centre) << std::hex << centre;
     layers.flags[1] = 0x20;
     EXPECT_EQ(nullptr, ModelMtlCreateBlendStages(layers, 2, 0));
+}
+
+// On a device without pixel shaders a model's two-layer material with pixel
+// shader 1 becomes explicit passes: one pass loading the first layer and
+// modulating by the second, whatever the second layer's own operation; the
+// blend variant blends it over the frame.
+TEST_F(ModelPassDx9, ProgramMaterialWithoutPixelShadersIsExplicitPasses) {
+    ASSERT_TRUE(GrDeviceDisableCaps(m_device, 0x8000));
+    const float        corners[18] = { -30, 0, 30, 0, -1, 0, 30, 0, 30, 0, -1, 0, 0, 0, -30, 0, -1, 0 };
+    const std::wstring path        = MdlTestWriteTriangle(
+        std::filesystem::path(TestDataDir()) / "mdl_pass_dx9" / "program.mdl", corners, "radius=30 top=30 bottom=-30",
+        "texture a.dds\ntexture b.dds\ngeometry\nlayered shader=1 blend=2\nlayer name=0\nlayer name=1 op=1\n");
+    HModel model = ModelCreate(path.c_str(), { 0, 0, 0 }, MODEL_INSTANCE_FLAG_NO_IMPOSTOR, nullptr);
+    ASSERT_EQ(1, ModelIsLoaded(model));
+    ModelInstance * inst = ModelResolve(model, "iModel");
+    const struct {
+        const ModelMtlSet * set;
+        unsigned            frameBlend;
+    } sets[] = { { inst->m_opaqueMtls, 0 }, { inst->m_blendMtls, 7 } };
+    for (const auto & c : sets) {
+        CGrMaterial *   material  = GrMaterialFromHandle(ModelMtlSetGet(c.set, 0));
+        unsigned        counts[1] = { 8 };
+        GrMaterialStage records[8];
+        bool            last = false;
+        ASSERT_TRUE(material && material->m_shader->GetPass(0, counts, records, &last));
+        ASSERT_EQ(3u, counts[0]) << "two stages and the frame blend";
+        EXPECT_TRUE(last);
+        EXPECT_EQ(0, records[0].colorOp);
+        EXPECT_EQ(13, records[1].colorOp);
+        EXPECT_EQ((int) c.frameBlend, records[2].colorOp);
+    }
+    HandleClose(model);
+    ModelShutdown();
 }
 
 } // namespace
