@@ -572,6 +572,8 @@ void ModelAddGeometry (HModel model, unsigned geomCount, const wchar_t * const g
     // The skeleton copy's tables of the last combine live in the geometry's blocks.
     MdlCombineResetSkeleton(skel);
     inst->m_geom->Clear();
+    if (inst->m_flags & MODEL_INSTANCE_FLAG_COMBINE_MARK)
+        inst->m_geom->m_geometryFlags |= MODEL_GEOMETRY_FLAG_SLOT_TEXTURES;
     // Deformers play again from their start on the new build.
     TArray<ModelDeformerPlayback> deformers(12);
     for (const ModelDeformerPlayback & deformer : inst->m_seq.m_deformerSeqs)

@@ -22,6 +22,7 @@ namespace {
 constexpr uint32_t COMBINE_FVF_REQUIRED = GR_FVF_POSITION | GR_FVF_GROUP | GR_FVF_NORMAL;
 constexpr unsigned MAX_NAMES            = MODEL_TEX_INDEX_MASK;  // the last index stands for none
 constexpr uint32_t VIS_LIGHT            = 1;
+constexpr uint32_t SLOT_MASK            = 0x1F;  // of a texture's slot word
 
 bool s_combining = false;
 
@@ -118,6 +119,20 @@ bool ClothUsable (const uint8_t * cloth, const ModelGeometry & part, const Model
         *why = "cloth material";
         return false;
     }
+    // Each group names one to four transforms, together the cloth's list.
+    uint64_t named = 0;
+    for (uint32_t g = 0, n = MdlU32(cloth + CLOTH_GROUP_COUNT); g < n; ++g) {
+        const uint32_t count = MdlU32(cloth + MODEL_CLOTH_EXPANDED_HDR_BYTES + 4ull * g);
+        if (!count || count > MAX_TRANSFORM_IDS) {
+            *why = "cloth group";
+            return false;
+        }
+        named += count;
+    }
+    if (named != MdlU32(cloth + CLOTH_MATRIX_COUNT)) {
+        *why = "cloth group";
+        return false;
+    }
     const uint8_t * matrices = cloth + MODEL_CLOTH_EXPANDED_HDR_BYTES + 4ull * MdlU32(cloth + CLOTH_GROUP_COUNT);
     for (uint32_t i = 0, n = MdlU32(cloth + CLOTH_MATRIX_COUNT); i < n; ++i) {
         if (MdlU32(matrices + 4 * i) >= skel.m_boneCount) {
@@ -148,9 +163,18 @@ const wchar_t * Resolve (Tables * tables, const wchar_t partName[], const wchar_
     return tables->ownedPaths.back()->c_str();
 }
 
-const wchar_t * TexPath (Tables * tables, const ModelGeometry & part, unsigned nameByte) {
+// A texture of a blit slot is the slot's, named by the first texture of
+// that slot the combine meets; others go by their own names.
+const wchar_t * TexPath (Tables * tables, const ModelGeometry & part, unsigned nameByte, uint32_t slotWord) {
     const unsigned index = nameByte & MODEL_TEX_INDEX_MASK;
-    return index < part.m_texNames.count ? Resolve(tables, part.Name(), part.m_texNames.names[index]) : nullptr;
+    const unsigned slot  = slotWord & SLOT_MASK;
+    if (slot < MODEL_NUM_TEX_BLITIDS && tables->slotPaths[slot])
+        return tables->slotPaths[slot];
+    const wchar_t * path = index < part.m_texNames.count ? Resolve(tables, part.Name(), part.m_texNames.names[index])
+                                                          : nullptr;
+    if (slot < MODEL_NUM_TEX_BLITIDS)
+        tables->slotPaths[slot] = path;
+    return path;
 }
 
 MtlDesc Describe (Tables * tables, const ModelGeometry & part, unsigned mtlIndex) {
@@ -162,7 +186,7 @@ MtlDesc Describe (Tables * tables, const ModelGeometry & part, unsigned mtlIndex
         desc.index           = mtlIndex;
         const unsigned first = MtlRunFirst(part, mtlIndex, MtlRun::LAYERS);
         for (unsigned j = first; j < first + layered.mtls[mtlIndex].layerCount && j < layered.layerCount; ++j)
-            desc.texPaths.push_back(TexPath(tables, part, layered.texName[j]));
+            desc.texPaths.push_back(TexPath(tables, part, layered.texName[j], layered.uvSource[j]));
         return desc;
     }
     desc.binary = true;
@@ -170,7 +194,7 @@ MtlDesc Describe (Tables * tables, const ModelGeometry & part, unsigned mtlIndex
     const ModelBinaryMtl & mtl   = binary.mtls[desc.index];
     const unsigned         first = MtlRunFirst(part, desc.index, MtlRun::TEXTURES);
     for (unsigned t = first; t < first + mtl.texCount && t < binary.texCount; ++t)
-        desc.texPaths.push_back(TexPath(tables, part, binary.texName[t]));
+        desc.texPaths.push_back(TexPath(tables, part, binary.texName[t], binary.uvSource[t]));
     desc.mtlPath = mtl.nameIndex < part.m_mtlNames.count
                        ? Resolve(tables, part.Name(), part.m_mtlNames.names[mtl.nameIndex])
                        : nullptr;
@@ -256,6 +280,32 @@ ComboSet * FindSet (Tables * tables, const MtlDesc & desc, unsigned visIndex) {
     return tables->sets.back().get();
 }
 
+// Whether the material reads a blit slot for which the instance has no
+// texture.
+bool LacksSlotTexture (const Tables & tables, const ModelGeometry & part, unsigned mtlIndex) {
+    const auto lacks = [&tables](uint32_t slotWord) {
+        const unsigned slot = slotWord & SLOT_MASK;
+        return slot < MODEL_NUM_TEX_BLITIDS && !tables.texSlots[slot];
+    };
+    const ModelLayeredMtls & layered = part.m_layeredMtls;
+    if (mtlIndex < layered.mtlCount) {
+        const unsigned first = MtlRunFirst(part, mtlIndex, MtlRun::LAYERS);
+        for (unsigned j = first; j < first + layered.mtls[mtlIndex].layerCount && j < layered.layerCount; ++j) {
+            if (lacks(layered.uvSource[j]))
+                return true;
+        }
+        return false;
+    }
+    const ModelBinaryMtls & binary = part.m_binaryMtls;
+    const unsigned          index  = mtlIndex - layered.mtlCount;
+    const unsigned          first  = MtlRunFirst(part, index, MtlRun::TEXTURES);
+    for (unsigned t = first; t < first + binary.mtls[index].texCount && t < binary.texCount; ++t) {
+        if (lacks(binary.uvSource[t]))
+            return true;
+    }
+    return false;
+}
+
 // What a part added, to take back when it is left out.
 struct Undo {
     size_t                                  sets, texNames, mtlNames;
@@ -264,6 +314,7 @@ struct Undo {
         size_t     geosets, cloths;
     };
     std::vector<Sizes> sizes;
+    std::array<const wchar_t *, MODEL_NUM_TEX_BLITIDS> slotPaths;
 };
 
 void Rollback (Tables * tables, const Undo & undo) {
@@ -292,6 +343,7 @@ void Rollback (Tables * tables, const Undo & undo) {
     tables->sets.resize(undo.sets);
     tables->texNames.resize(undo.texNames);
     tables->mtlNames.resize(undo.mtlNames);
+    std::copy(undo.slotPaths.begin(), undo.slotPaths.end(), tables->slotPaths);
 }
 
 // Adds every geoset of the part to its set; false, with nothing added, for a
@@ -313,15 +365,27 @@ bool GatherPart (Tables * tables, const ModelGeometry & part, const char ** why)
         if (!ClothUsable(part.m_clothHdrs.records[c], part, skel, why))
             return false;
     }
-    Undo undo { tables->sets.size(), tables->texNames.size(), tables->mtlNames.size(), {} };
+    // With the flag (the part's own counts), objects whose material reads an
+    // empty blit slot are dropped.
+    const bool slotTextures = ((tables->dest->m_geometryFlags | part.m_geometryFlags)
+                               & MODEL_GEOMETRY_FLAG_SLOT_TEXTURES) != 0;
+    const auto dropped = [&](unsigned mtlIndex) {
+        return slotTextures && LacksSlotTexture(*tables, part, mtlIndex);
+    };
+    Undo undo { tables->sets.size(), tables->texNames.size(), tables->mtlNames.size(), {}, {} };
+    std::copy(std::begin(tables->slotPaths), std::end(tables->slotPaths), undo.slotPaths.begin());
     for (unsigned c = 0; c < part.m_clothHdrs.count; ++c) {
         const uint8_t * cloth = part.m_clothHdrs.records[c];
+        if (dropped(MdlU32(cloth + CLOTH_MATERIAL)))
+            continue;
         ComboSet *      set   = FindSet(tables, Describe(tables, part, MdlU32(cloth + CLOTH_MATERIAL)), clothVis[c]);
         undo.sizes.push_back({ set, set->geosets.size(), set->cloths.size() });
         set->cloths.push_back(cloth);
     }
     for (unsigned g = 0; g < part.m_geoCount; ++g) {
         const ModelGeosetHdr & hdr = *part.m_geoHdrs[g];
+        if (dropped(hdr.mtlIndex))
+            continue;
         ComboSet *             set = FindSet(tables, Describe(tables, part, hdr.mtlIndex), visIndex[g]);
         undo.sizes.push_back({ set, set->geosets.size(), set->cloths.size() });
         if (set->geosets.empty()) {
@@ -351,17 +415,30 @@ bool GatherPart (Tables * tables, const ModelGeometry & part, const char ** why)
     return true;
 }
 
-// Each source group of every geoset maps to the group of its transforms,
+// Each group of a cloth, each transform its colliders hang on, and each
+// source group of every geoset map to the set's group of their transforms,
 // which are then used.
 void MapGroups (Tables * tables) {
     for (const std::unique_ptr<ComboSet> & set : tables->sets) {
         for (const uint8_t * cloth : set->cloths) {
-            const uint8_t * matrices = cloth + MODEL_CLOTH_EXPANDED_HDR_BYTES + 4ull * MdlU32(cloth + CLOTH_GROUP_COUNT);
-            for (uint32_t i = 0, n = MdlU32(cloth + CLOTH_MATRIX_COUNT); i < n; ++i)
-                tables->used[MdlU32(matrices + 4 * i)] = 1;
+            const uint8_t * counts   = cloth + MODEL_CLOTH_EXPANDED_HDR_BYTES;
+            const uint8_t * matrices = counts + 4ull * MdlU32(cloth + CLOTH_GROUP_COUNT);
+            uint32_t        next     = 0;
+            for (uint32_t g = 0, n = MdlU32(cloth + CLOTH_GROUP_COUNT); g < n; ++g) {
+                const uint32_t count = MdlU32(counts + 4 * g);
+                uint32_t       ids[MAX_TRANSFORM_IDS];
+                for (uint32_t k = 0; k < count; ++k, ++next) {
+                    ids[k]                = MdlU32(matrices + 4 * next);
+                    tables->used[ids[k]] = 1;
+                }
+                FindGroup(tables, set.get(), count, ids)->flags |= GROUP_FLAG_CLOTH;
+            }
             const uint8_t * colliders = cloth + ClothColliders(cloth);
-            for (uint32_t i = 0, n = MdlU32(cloth + CLOTH_COLLIDER_COUNT); i < n; ++i)
-                tables->used[MdlU32(colliders + MODEL_CLOTH_COLLIDER_BYTES * i)] = 1;
+            for (uint32_t i = 0, n = MdlU32(cloth + CLOTH_COLLIDER_COUNT); i < n; ++i) {
+                const uint32_t id = MdlU32(colliders + MODEL_CLOTH_COLLIDER_BYTES * i);
+                tables->used[id] = 1;
+                FindGroup(tables, set.get(), 1, &id)->flags |= GROUP_FLAG_CLOTH;
+            }
         }
         for (SetGeoset & geoset : set->geosets) {
             const ModelGeosetHdr & hdr = *geoset.hdr;
@@ -536,7 +613,6 @@ void MdlCombineGeometry (ModelGeometry * dest, unsigned partCount, const ModelGe
     ASSERT(!dest->m_geoCount && !dest->m_geoHdrs && !dest->m_geosets);
     ASSERT(!dest->m_clothCount && !dest->m_clothHdrs.count);
     ASSERT(!dest->m_lightningSystemCount && !dest->m_lightningSystems);
-    (void) texSlots;
     // The skeleton is rewritten: only an instance's own copy may be.
     if (!skel->m_parent) {
         wchar_t name[32];
@@ -549,6 +625,7 @@ void MdlCombineGeometry (ModelGeometry * dest, unsigned partCount, const ModelGe
     Tables tables;
     tables.dest = dest;
     tables.skel = skel;
+    tables.texSlots = texSlots;
     tables.used.assign(skel->m_boneCount, 0);
     dest->m_skeletonSig = skel->m_skeletonSig;
     dest->m_visSig      = skel->m_visSig;
@@ -581,6 +658,7 @@ void MdlCombineGeometry (ModelGeometry * dest, unsigned partCount, const ModelGe
         std::vector<int32_t> skin;
         CompactTransforms(&tables, &skin);
         WriteGeometry(&tables, skin);
+        PruneTexAnims(&tables);
     }
     s_combining = false;
 }

@@ -19,6 +19,7 @@ constexpr unsigned MAX_GROUPS        = 256;
 
 enum : unsigned {
     GROUP_FLAG_VERTICES = 0x1,
+    GROUP_FLAG_CLOTH    = 0x2,
 };
 
 // Vertices of a combined geoset: position, group word, normal, texture sets.
@@ -137,6 +138,8 @@ struct Tables {
     std::vector<const wchar_t *>              texNames;  // combined, in order of first use
     std::vector<const wchar_t *>              mtlNames;
     std::vector<uint8_t>                      used;  // per skeleton transform: 0, 1 used, 2 kept as ancestor
+    const bool *                              texSlots;  // per blit slot: the instance supplies a texture
+    const wchar_t *                           slotPaths[MODEL_NUM_TEX_BLITIDS] = {};  // each slot's texture name
 };
 
 GroupData * FindGroup (Tables * tables, ComboSet * set, unsigned count, const uint32_t ids[]);
@@ -146,5 +149,8 @@ void        MergeGroupSeams (Tables * tables);
 // receives the new skin index of every old transform (-1 for none).
 void        CompactTransforms (Tables * tables, std::vector<int32_t> * skin);
 void        WriteGeometry (Tables * tables, const std::vector<int32_t> & skin);
+// After the materials are written: the skeleton copy keeps the texture
+// animations a combined layer names, in their order.
+void        PruneTexAnims (Tables * tables);
 
 } // namespace MdlCombine

@@ -98,7 +98,9 @@ void CompactTransforms (Tables * tables, std::vector<int32_t> * skin) {
     ModelGeometry *      dest  = tables->dest;
     const unsigned       count = skel->m_boneCount;
     std::vector<uint8_t> & state = tables->used;
-    for (unsigned i = 0; i < count; ++i) {
+    // A geometry whose objects need their slot textures keeps no attach points.
+    const bool attachPoints = !(dest->m_geometryFlags & MODEL_GEOMETRY_FLAG_SLOT_TEXTURES);
+    for (unsigned i = 0; attachPoints && i < count; ++i) {
         if (!state[i] && ((skel->m_bones[i].flags >> BONE_ATTACH_SHIFT) & BONE_ATTACH_MASK))
             state[i] = STATE_ANCESTOR;
     }
@@ -122,7 +124,7 @@ void CompactTransforms (Tables * tables, std::vector<int32_t> * skin) {
             ++pops;
         }
         const ModelBone & old     = skel->m_bones[i];
-        const uint32_t    attach  = (old.flags >> BONE_ATTACH_SHIFT) & BONE_ATTACH_MASK;
+        const uint32_t    attach  = attachPoints ? (old.flags >> BONE_ATTACH_SHIFT) & BONE_ATTACH_MASK : 0;
         ModelBone &       bone    = bones[kept];
         memcpy(bone.pivot, old.pivot, sizeof(bone.pivot));
         bone.flags = (old.flags & BONE_KEEP_MASK) | (state[i] == STATE_ANCESTOR ? BONE_NO_SLOT : 0)
@@ -134,6 +136,10 @@ void CompactTransforms (Tables * tables, std::vector<int32_t> * skin) {
     }
     skel->m_boneCount         = kept;
     skel->m_bones             = bones;
+    if (!attachPoints) {
+        skel->m_attachCount  = 0;
+        skel->m_attachPoints = nullptr;
+    }
     skel->m_finalRestoreCount = (int32_t) std::min(open.size(), (size_t) BONE_POP_MASK);
     CompactTracks(dest, skel, newIndex, kept);
     RemapDeformers(dest, skel, newIndex);
@@ -152,6 +158,39 @@ void CompactTransforms (Tables * tables, std::vector<int32_t> * skin) {
         RemapDeformers(dest, kin, newIndex);
     }
     dest->m_transformCount = skins;
+}
+
+void PruneTexAnims (Tables * tables) {
+    ModelSkeleton *          skel    = tables->skel;
+    ModelGeometry *          dest    = tables->dest;
+    const ModelLayeredMtls & layered = dest->m_layeredMtls;
+    const unsigned           count   = std::min(skel->m_texTransformCount, skel->m_texTransformTracks.count);
+    // Binary materials name their texture transforms by index: with uv
+    // animations every track stays, so that those indexes still hold.
+    if (!count || dest->m_binaryMtls.uvAnimCount)
+        return;
+    std::vector<unsigned> kept;
+    for (unsigned t = 0; t < count; ++t) {
+        const uint32_t hash = MdlU32(skel->m_texTransforms + MODEL_TEX_TRANSFORM_BYTES * t + 16);
+        for (unsigned j = 0; hash && j < layered.layerCount; ++j) {
+            if (layered.texTransformHash[j] == hash) {
+                kept.push_back(t);
+                break;
+            }
+        }
+    }
+    if (kept.size() == count)
+        return;
+    auto * records = (uint8_t *) dest->Alloc((uint64_t) MODEL_TEX_TRANSFORM_BYTES * kept.size() + 1);
+    auto * tracks  = Alloc<const uint8_t *>(dest, kept.size());
+    for (unsigned k = 0; k < kept.size(); ++k) {
+        memcpy(records + MODEL_TEX_TRANSFORM_BYTES * k, skel->m_texTransforms + MODEL_TEX_TRANSFORM_BYTES * kept[k],
+               MODEL_TEX_TRANSFORM_BYTES);
+        tracks[k] = skel->m_texTransformTracks.records[kept[k]];
+    }
+    skel->m_texTransformCount  = (unsigned) kept.size();
+    skel->m_texTransforms      = records;
+    skel->m_texTransformTracks = { (unsigned) kept.size(), tracks };
 }
 
 } // namespace MdlCombine

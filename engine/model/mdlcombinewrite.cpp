@@ -180,8 +180,9 @@ void WriteIndexes (ComboSet * set) {
 // whose count equals the one before shares its list), vertices, groups.
 ModelGeosetHdr * WriteGeoset (Tables * tables, const ComboSet & set, const std::vector<int32_t> & skin) {
     std::vector<uint32_t> groupCounts, transforms;
+    // Every numbered group, a cloth's too, so that the output indexes hold.
     for (const GroupData * group : set.groups) {
-        if (!(group->flags & GROUP_FLAG_VERTICES))
+        if (!group->flags)
             continue;
         groupCounts.push_back(group->count);
         for (unsigned k = 0; k < group->count; ++k) {

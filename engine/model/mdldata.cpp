@@ -82,6 +82,8 @@ void ModelGeometry::Clear () {
         HandleCloseSafe(m_mipTexs[i]);
     MemFree(m_mipTexs);
     m_mipTexs = nullptr;
+    delete m_debugGeosets;
+    m_debugGeosets = nullptr;
     MemFree(m_texTransformIndex);
     m_texTransformIndex = nullptr;
     for (unsigned i = 0; i < MODEL_NUM_TEX_BLITIDS; ++i) {

@@ -14,6 +14,8 @@
 #include "engine/gr/grgeo.h"
 #include "engine/gr/grtex.h"
 
+struct ModelDebugGeosets;
+
 constexpr unsigned MODEL_NUM_TEX_BLITIDS  = 6;
 constexpr unsigned MODEL_TEX_BLITID_SKIN  = 0;
 
@@ -84,6 +86,7 @@ enum : uint32_t {
     MODEL_GEOMETRY_FLAG_ANIMATED                       = 0x02,  // clouds, cloths or lightning
     MODEL_GEOMETRY_FLAG_RESERVE_TEX_IDENTITY_TRANSFORM = 0x04,
     MODEL_GEOMETRY_FLAG_RESERVE_TEX_PROJECTION_TRANSFORM = 0x08,
+    MODEL_GEOMETRY_FLAG_SLOT_TEXTURES                  = 0x10,  // combining: objects need their slot textures
     MODEL_GEOMETRY_FLAG_CLASS_1000                     = 0x20,
     MODEL_GEOMETRY_FLAG_DISK_FILE                      = 0x40,
 };
@@ -273,6 +276,7 @@ public:
     HGrTexture   m_blitDefaults[MODEL_NUM_TEX_BLITIDS] = {};
     HGrTexture   m_blitSeconds[MODEL_NUM_TEX_BLITIDS]  = {};
     HGrTexture * m_mipTexs        = nullptr;  // the mip-level view's, one per texture
+    ModelDebugGeosets * m_debugGeosets = nullptr;  // the debug views', built on first use
     TListBase    m_mtlSets;  // ModelMtlSet, most recently used last
 };
 

@@ -126,10 +126,13 @@ Argb SolidColor (uint32_t kind) {
     return 0x60000000;
 }
 
+// The part holds its own handle to the geometry's cached geoset.
 void AddPart (ModelDebugParts * parts, HGrGeoset geoset, HGrMaterial material, Argb color) {
-    if (!geoset)
+    if (!geoset) {
+        HandleClose(material);
         return;
-    parts->geometries.Add(GrGeometryHandle(geoset));
+    }
+    parts->geometries.Add(GrGeometryHandle((HGrGeoset) HandleDuplicate(geoset)));
     parts->materials.Add(material);
     parts->colors.Add(color);
 }
@@ -153,9 +156,13 @@ void ReadOutlines (const ModelGeometry * geom, TArray<Outline> * outlines) {
     }
 }
 
-} // namespace
+ModelDebugGeosets & Cache (ModelGeometry * geom) {
+    if (!geom->m_debugGeosets)
+        geom->m_debugGeosets = new ModelDebugGeosets;
+    return *geom->m_debugGeosets;
+}
 
-void ModelDebugSolids (const ModelGeometry * geom, ModelDebugParts * parts) {
+void BuildSolids (const ModelGeometry * geom, ModelDebugGeosets * cache) {
     HFile file = ModelOpenCollision(geom->Name(), nullptr);
     if (!file)
         return;
@@ -172,19 +179,20 @@ void ModelDebugSolids (const ModelGeometry * geom, ModelDebugParts * parts) {
             mesh.Polygon(corners.Ptr(), corners.Count());
         }
         first += counts[s];
-        AddPart(parts, mesh.Geoset(), (HGrMaterial) HandleDuplicate(ModelTexGetShared().flat), SolidColor(kinds[s]));
+        if (HGrGeoset geoset = mesh.Geoset()) {
+            cache->solids.Add(geoset);
+            cache->solidColors.Add(SolidColor(kinds[s]));
+        }
     }
 }
 
-void ModelDebugWalls (const ModelGeometry * geom, ModelDebugParts * parts) {
-    for (unsigned i = 0; i < geom->m_collisionCount; ++i) {
-        if (geom->m_collisionGeosets[i])
-            AddPart(parts, (HGrGeoset) HandleDuplicate(geom->m_collisionGeosets[i]),
-                    GrMaterialCreateSolidDefault(DEBUG_LAYER_COLOR), 0xFFFFFFFF);
-    }
+void BuildPaths (const ModelGeometry * geom, ModelDebugGeosets * cache) {
     TArray<Outline> outlines;
     ReadOutlines(geom, &outlines);
     DebugMesh walls[2];  // the ground's, the layers'
+    // Each polyline also as a flat band of one unit at its points' height:
+    // the ground's, the first layer's and the others'.
+    DebugMesh flat[3];
     for (unsigned i = 0; i + 1 < outlines.Count(); ++i) {
         const Outline & a = outlines[i];
         const Outline & b = outlines[i + 1];
@@ -197,31 +205,66 @@ void ModelDebugWalls (const ModelGeometry * geom, ModelDebugParts * parts) {
         const Vec3  quad[4] = { { a.at.x, a.at.y, a.at.z + low }, { b.at.x, b.at.y, b.at.z + low },
                                 { b.at.x, b.at.y, b.at.z + high }, { a.at.x, a.at.y, a.at.z + high } };
         walls[ground ? 0 : 1].Polygon(quad, 4);
-    }
-    AddPart(parts, walls[0].Geoset(), GrMaterialCreateSolidDefault(DEBUG_GROUND_COLOR), 0xFFFFFFFF);
-    AddPart(parts, walls[1].Geoset(), GrMaterialCreateSolidDefault(DEBUG_OTHER_COLOR), 0xFFFFFFFF);
-}
-
-void ModelDebugFlatPaths (const ModelGeometry * geom, ModelDebugParts * parts) {
-    TArray<Outline> outlines;
-    ReadOutlines(geom, &outlines);
-    // Each polyline as a flat band of one unit at its points' height: the
-    // ground's, the first layer's and the others'.
-    DebugMesh flat[3];
-    for (unsigned i = 0; i + 1 < outlines.Count(); ++i) {
-        const Outline & a = outlines[i];
-        const Outline & b = outlines[i + 1];
-        if (a.flags & DEBUG_OUTLINE_END)
-            continue;
         const Vec3  d   = Sub(b.at, a.at);
         const float len = std::sqrt(d.x * d.x + d.y * d.y);
         if (!(len > 0))
             continue;
         const Vec3 side    = { -d.y / len, d.x / len, 0 };
-        const Vec3 quad[4] = { { a.at.x - side.x, a.at.y - side.y, a.at.z }, { b.at.x - side.x, b.at.y - side.y, b.at.z },
+        const Vec3 band[4] = { { a.at.x - side.x, a.at.y - side.y, a.at.z }, { b.at.x - side.x, b.at.y - side.y, b.at.z },
                                { b.at.x + side.x, b.at.y + side.y, b.at.z }, { a.at.x + side.x, a.at.y + side.y, a.at.z } };
-        flat[a.layer < 2 ? a.layer : 2].Polygon(quad, 4);
+        flat[a.layer < 2 ? a.layer : 2].Polygon(band, 4);
     }
+    for (unsigned k = 0; k < 2; ++k)
+        cache->walls[k] = walls[k].Geoset();
     for (unsigned k = 0; k < 3; ++k)
-        AddPart(parts, flat[k].Geoset(), GrMaterialCreateSolidDefault(DEBUG_FLAT_COLORS[k]), 0xFFFFFFFF);
+        cache->flat[k] = flat[k].Geoset();
+}
+
+const ModelDebugGeosets & Solids (ModelGeometry * geom) {
+    ModelDebugGeosets & cache = Cache(geom);
+    if (!cache.solidsTried) {
+        cache.solidsTried = true;
+        BuildSolids(geom, &cache);
+    }
+    return cache;
+}
+
+const ModelDebugGeosets & Paths (ModelGeometry * geom) {
+    ModelDebugGeosets & cache = Cache(geom);
+    if (!cache.pathsTried) {
+        cache.pathsTried = true;
+        BuildPaths(geom, &cache);
+    }
+    return cache;
+}
+
+} // namespace
+
+ModelDebugGeosets::~ModelDebugGeosets () {
+    for (HGrGeoset geoset : solids)
+        HandleClose(geoset);
+    for (HGrGeoset geoset : walls)
+        HandleCloseSafe(geoset);
+    for (HGrGeoset geoset : flat)
+        HandleCloseSafe(geoset);
+}
+
+void ModelDebugSolids (ModelGeometry * geom, ModelDebugParts * parts) {
+    const ModelDebugGeosets & cache = Solids(geom);
+    for (unsigned s = 0; s < cache.solids.Count(); ++s)
+        AddPart(parts, cache.solids[s], (HGrMaterial) HandleDuplicate(ModelTexGetShared().flat), cache.solidColors[s]);
+}
+
+void ModelDebugWalls (ModelGeometry * geom, ModelDebugParts * parts) {
+    for (unsigned i = 0; i < geom->m_collisionCount; ++i)
+        AddPart(parts, geom->m_collisionGeosets[i], GrMaterialCreateSolidDefault(DEBUG_LAYER_COLOR), 0xFFFFFFFF);
+    const ModelDebugGeosets & cache = Paths(geom);
+    AddPart(parts, cache.walls[0], GrMaterialCreateSolidDefault(DEBUG_GROUND_COLOR), 0xFFFFFFFF);
+    AddPart(parts, cache.walls[1], GrMaterialCreateSolidDefault(DEBUG_OTHER_COLOR), 0xFFFFFFFF);
+}
+
+void ModelDebugFlatPaths (ModelGeometry * geom, ModelDebugParts * parts) {
+    const ModelDebugGeosets & cache = Paths(geom);
+    for (unsigned k = 0; k < 3; ++k)
+        AddPart(parts, cache.flat[k], GrMaterialCreateSolidDefault(DEBUG_FLAT_COLORS[k]), 0xFFFFFFFF);
 }

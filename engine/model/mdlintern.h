@@ -358,6 +358,21 @@ struct ModelEffectLayerSet {
     int        slots[MODEL_EFFECT_MAX_LAYERS + 1];
     int        transforms[MODEL_EFFECT_MAX_LAYERS + 1];
 };
+// Layered materials as explicit passes (mdlmtlpass.cpp). A pass material
+// takes its layers' coordinate sets from 0 up without a gap.
+bool ModelMtlLayerSlotsFromZero (const ModelEffectLayerSet & layers);
+// The sort group of the blend variant's pass materials.
+unsigned ModelMtlBlendSort (unsigned blendMode, unsigned firstOp);
+// The program material of a device without pixel shaders: the first layer,
+// then every other one modulating (twice at high shader quality); null for
+// a single layer or when the device refuses the passes.
+HGrMaterial ModelMtlCreatePasses (const ModelEffectLayerSet & layers, unsigned frameBlend, bool twice,
+                                  uint32_t flags, unsigned sortGroup);
+// The blend variant's one-pass material (at most four layers: a load or a
+// blending first one, then modulating ones) and its two-stage material (a
+// load under an added, lit layer); null where they do not apply.
+HGrMaterial ModelMtlCreateBlendPass (const ModelEffectLayerSet & layers, unsigned blendMode, uint32_t flags);
+HGrMaterial ModelMtlCreateBlendStages (const ModelEffectLayerSet & layers, unsigned blendMode, uint32_t flags);
 // Appends the effect's layers up to MODEL_EFFECT_MAX_LAYERS in all and adds
 // its tint and projection result flags; false (logged) when the key has no
 // effect.
@@ -398,11 +413,25 @@ struct ModelDebugParts {
                    : nullptr;
     }
 };
+// The collision views' geosets of a geometry, built on first use and kept
+// with it: each closed collision solid with its colour; the outline walls
+// (the ground's, the layers'); the flat outlines (the ground's, the first
+// layer's, the others'). Null where a view has nothing to draw.
+struct ModelDebugGeosets {
+    bool              solidsTried = false;
+    bool              pathsTried  = false;
+    TArray<HGrGeoset> solids;
+    TArray<Argb>      solidColors;
+    HGrGeoset         walls[2] = {};
+    HGrGeoset         flat[3]  = {};
+
+    ~ModelDebugGeosets ();
+};
 // Views 1, 2 and 4: the collision solids, flat white coloured by kind; the
 // collision layers and the outlines as walls; the outlines flat.
-void ModelDebugSolids (const ModelGeometry * geom, ModelDebugParts * parts);
-void ModelDebugWalls (const ModelGeometry * geom, ModelDebugParts * parts);
-void ModelDebugFlatPaths (const ModelGeometry * geom, ModelDebugParts * parts);
+void ModelDebugSolids (ModelGeometry * geom, ModelDebugParts * parts);
+void ModelDebugWalls (ModelGeometry * geom, ModelDebugParts * parts);
+void ModelDebugFlatPaths (ModelGeometry * geom, ModelDebugParts * parts);
 
 // A new handle to the material of effects and parts that are missing.
 HGrMaterial ModelMissingMaterial ();

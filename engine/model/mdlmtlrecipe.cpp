@@ -66,19 +66,6 @@ bool LayersValid (unsigned count, const unsigned ops[], const uint32_t flags[], 
     return !(anyDxtl && anyConstant);
 }
 
-// Pass materials take their layers' coordinate sets from 0 up without a
-// gap; the plain recipe takes any mix.
-bool SlotsFromZero (unsigned count, const int slots[]) {
-    uint32_t bits = 0, range = 0;
-    for (unsigned i = 0; i < count; ++i) {
-        if (slots[i] >= 0) {
-            bits |= 1u << slots[i];
-            range = std::max(range, (uint32_t) slots[i] + 1);
-        }
-    }
-    return bits == (1u << range) - 1;
-}
-
 HGrMaterial MissingMaterial (const ModelGeometry * geom) {
     wchar_t name[32];
     LogPrintfThrottledA(LOG_ERROR, __FILE__, __LINE__, "Model %S: material refused", ModelLogName(geom, name, 32));
@@ -127,43 +114,42 @@ HGrMaterial CreatePlain (const ModelGeometry * geom, const ModelLayeredMtl & mtl
     return GrMaterialCreate(l.count, l.textures, l.ops, l.flags, l.slots, l.transforms, mtlFlags, mtl.blendMode);
 }
 
-// The blend variant: layers that all add (operation 3, no argument bits)
-// become operation 4; any other material takes the plain recipe.
-HGrMaterial CreateBlend (const ModelGeometry * geom, const ModelLayeredMtl & mtl, unsigned first, uint32_t flags,
-                         const HGrTexture blitTextures[]) {
+// The blend variant of layers that all add (operation 3, no argument bits):
+// every layer's operation becomes 4; null for any other material.
+HGrMaterial CreateBlendOps (const ModelGeometry * geom, const ModelLayeredMtl & mtl, unsigned first, uint32_t flags,
+                            const HGrTexture blitTextures[]) {
     bool allAdd = mtl.layerCount > 0;
     for (unsigned i = 0; i < mtl.layerCount; ++i) {
         const unsigned j = first + i;
         allAdd = allAdd && geom->m_layeredMtls.texOp[j] == 3 && !(geom->m_layeredMtls.texFlags[j] & 0x7);
     }
-    return CreatePlain(geom, mtl, first, flags, blitTextures, allAdd);
+    return allAdd ? CreatePlain(geom, mtl, first, flags, blitTextures, true) : nullptr;
 }
 
-// A program material for a layered material with pixel shader 1 or 2, made
-// by what the current device can do: a built-in blob, or the built-in pixel
-// program; null when neither applies (explicit passes are not built) and
-// the caller's next recipe follows.
-HGrMaterial CreateProgram (const ModelGeometry * geom, const ModelLayeredMtl & mtl, unsigned first, uint32_t flags,
-                           const HGrTexture blitTextures[], bool blendVariant) {
+// A program material for a layered material with pixel shader 1 or 2 over
+// its gathered layers, made by what the current device can do: a built-in
+// blob, the built-in pixel program, or explicit passes; null when none
+// applies and the caller's next recipe follows.
+HGrMaterial CreateProgram (const ModelGeometry * geom, const ModelLayeredMtl & mtl, const Layers & l, uint32_t flags,
+                           bool blendVariant) {
     if ((mtl.pixelShader != 1 && mtl.pixelShader != 2) || GrDeviceGetDefaultId() == DDI_INVALID_ID)
         return nullptr;
-    const int caps = GrDeviceGetMetric(nullptr, GR_METRIC_CAPS);
-    const unsigned count = mtl.layerCount;
-    if (!(caps & CAPS_PIXEL_SHADERS) || count < 2 || count > 3)
-        return nullptr;
-    Layers l;
-    GatherLayers(geom, mtl, first, blitTextures, nullptr, &l);
+    const int      caps      = GrDeviceGetMetric(nullptr, GR_METRIC_CAPS);
+    const unsigned count     = l.count;
     const unsigned sortGroup = blendVariant ? BLEND_SORT_ORDER : mtl.blendMode;
-    if (!LayersValid(count, l.ops, l.flags, sortGroup))
+    if (count < 2 || !LayersValid(count, l.ops, l.flags, sortGroup, MODEL_MAX_MTL_LAYERS))
         return nullptr;
-    const bool opaque = mtl.blendMode == 2 && !blendVariant;
-    const bool high   = ModelTexGetShared().shaderQuality != 0;
+    const bool     opaque     = mtl.blendMode == 2 && !blendVariant;
+    const bool     high       = ModelTexGetShared().shaderQuality != 0;
+    const unsigned frameBlend = opaque ? 0u : 7u;
+    if (!(caps & CAPS_PIXEL_SHADERS))
+        return ModelMtlCreatePasses(l, frameBlend, high, flags | mtl.grFlags, sortGroup);
     if (!(caps & CAPS_PIXEL_PROGRAMS)) {
         unsigned blob = MODEL_KMAT_BLOBS;
         if (count == 2)
             blob = opaque ? (high ? MODEL_KMAT_TWO_HIGH : MODEL_KMAT_TWO_LOW)
                           : (high ? MODEL_KMAT_TWO_BLEND_HIGH : MODEL_KMAT_TWO_BLEND_LOW);
-        else if (l.ops[2] == 14 && high)
+        else if (count == 3 && l.ops[2] == 14 && high)
             blob = MODEL_KMAT_THREE;
         if (blob == MODEL_KMAT_BLOBS)
             return nullptr;
@@ -172,17 +158,47 @@ HGrMaterial CreateProgram (const ModelGeometry * geom, const ModelLayeredMtl & m
     }
     if (count != 2)
         return nullptr;
-    if (!SlotsFromZero(count, l.slots)) {
+    if (!ModelMtlLayerSlotsFromZero(l)) {
         wchar_t name[32];
         LogPrintfThrottledA(LOG_ERROR, __FILE__, __LINE__, "Model %S: coordinate sets with a gap, no program material",
                             ModelLogName(geom, name, 32));
         return nullptr;
     }
-    HGrMaterialProgram program      = ModelTexGetShared().program;
-    const unsigned     perPass[1]   = { count };
-    const unsigned     frameBlend[1] = { opaque ? 0u : 7u };
+    HGrMaterialProgram program       = ModelTexGetShared().program;
+    const unsigned     perPass[1]    = { count };
+    const unsigned     frameBlends[1] = { frameBlend };
     return GrMaterialCreateFromProgram(1, &program, nullptr, perPass, l.textures, l.flags, l.slots, l.transforms,
-                                       frameBlend, flags | mtl.grFlags | PROGRAM_MTL_FLAGS, sortGroup);
+                                       frameBlends, flags | mtl.grFlags | PROGRAM_MTL_FLAGS, sortGroup);
+}
+
+HGrMaterial CreateProgram (const ModelGeometry * geom, const ModelLayeredMtl & mtl, unsigned first, uint32_t flags,
+                           const HGrTexture blitTextures[], bool blendVariant) {
+    if (mtl.pixelShader != 1 && mtl.pixelShader != 2)
+        return nullptr;
+    Layers l;
+    GatherLayers(geom, mtl, first, blitTextures, nullptr, &l);
+    return CreateProgram(geom, mtl, l, flags, blendVariant);
+}
+
+// The blend variant: the first recipe that yields a material wins.
+HGrMaterial CreateBlend (const ModelGeometry * geom, const ModelLayeredMtl & mtl, unsigned first, uint32_t flags,
+                         const HGrTexture blitTextures[]) {
+    if (HGrMaterial material = CreateProgram(geom, mtl, first, flags, blitTextures, true))
+        return material;
+    Layers l;
+    GatherLayers(geom, mtl, first, blitTextures, nullptr, &l);
+    const uint32_t mtlFlags = flags | mtl.grFlags;
+    if (LayersValid(l.count, l.ops, l.flags, GR_SORT_DEFAULT)) {
+        if (HGrMaterial material = ModelMtlCreateBlendPass(l, mtl.blendMode, mtlFlags))
+            return material;
+        if (HGrMaterial material = ModelMtlCreateBlendStages(l, mtl.blendMode, mtlFlags))
+            return material;
+    }
+    if (HGrMaterial material = CreateBlendOps(geom, mtl, first, flags, blitTextures))
+        return material;
+    if (HGrMaterial material = CreateProgram(geom, mtl, first, flags, blitTextures, false))
+        return material;
+    return CreatePlain(geom, mtl, first, flags, blitTextures, false);
 }
 
 // The glow variant drawn by the impostor renderer: the program material, or
@@ -229,6 +245,8 @@ HGrMaterial CreateEffect (const ModelGeometry * geom, const ModelLayeredMtl & mt
     GatherLayers(geom, mtl, first, set->blitTextures, nullptr, &l);
     if (!ModelEffectLayers(geom, set->key, &l, &set->resultFlags))
         return ModelMissingMaterial();
+    if (HGrMaterial program = CreateProgram(geom, mtl, l, set->mtlFlags, false))
+        return program;
     if (!LayersValid(l.count, l.ops, l.flags, mtl.blendMode, MODEL_MAX_MTL_LAYERS))
         return MissingMaterial(geom);
     return GrMaterialCreate(l.count, l.textures, l.ops, l.flags, l.slots, l.transforms, set->mtlFlags | mtl.grFlags,
@@ -313,11 +331,8 @@ void ModelMtlSetFill (ModelGeometry * geom, ModelMtlSet * set) {
             material = (HGrMaterial) HandleDuplicate(ModelTexGetShared().flat);
         else if (set->key == MODEL_EFFECT_GLOW)
             material = CreateGlow(geom, mtl, first, set->mtlFlags, set->blitTextures);
-        else if (set->key == MODEL_EFFECT_BLEND) {
-            material = CreateProgram(geom, mtl, first, set->mtlFlags, set->blitTextures, true);
-            if (!material)
-                material = CreateBlend(geom, mtl, first, set->mtlFlags, set->blitTextures);
-        }
+        else if (set->key == MODEL_EFFECT_BLEND)
+            material = CreateBlend(geom, mtl, first, set->mtlFlags, set->blitTextures);
         else if (IsEffectKey(set->key)) {
             material = CreateEffect(geom, mtl, first, set);
         }

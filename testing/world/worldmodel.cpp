@@ -293,7 +293,11 @@ bool ReadGeometryRecord (Model * m, const std::string & kind, Fields & f, std::s
         // The 46-byte header; the arrays it sizes follow zero-filled.
         const uint32_t flags = f.U("flags"), sets = f.U("sets"), vertices = f.U("vertices");
         const uint32_t locks = f.U("locks"), reduced = f.U("reduced", vertices);
-        const uint32_t first = f.U("first"), second = f.U("second"), indices = f.U("indices");
+        // The groups' transform counts and the transforms, or as many zeros.
+        const std::vector<uint32_t> groups = f.UList("groups"), matrices = f.UList("matrices");
+        const uint32_t first  = groups.empty() ? f.U("first") : (uint32_t) groups.size();
+        const uint32_t second = matrices.empty() ? f.U("second") : (uint32_t) matrices.size();
+        const uint32_t indices = f.U("indices");
         const uint32_t colliders = f.U("colliders"), soft = f.U("softlocks"), edges = f.U("edges");
         const uint32_t reducedEdges = f.U("reducededges"), reducedIndices = f.U("reducedindices");
         Bytes b;
@@ -315,7 +319,11 @@ bool ReadGeometryRecord (Model * m, const std::string & kind, Fields & f, std::s
         WorldPutU16(&b, reduced);
         WorldPutU32(&b, reducedIndices);
         const uint32_t transitions = (flags & 0x2) ? 0 : vertices - reduced;
-        PutZeros(&b, 4 * (first + second) + 4 * ((flags & 0x40) ? vertices : locks) + vertices * (12 + 8 * sets)
+        for (uint32_t g = 0; g < first; ++g)
+            WorldPutU32(&b, g < groups.size() ? groups[g] : 0);
+        for (uint32_t m = 0; m < second; ++m)
+            WorldPutU32(&b, m < matrices.size() ? matrices[m] : 0);
+        PutZeros(&b, 4 * ((flags & 0x40) ? vertices : locks) + vertices * (12 + 8 * sets)
                          + 2 * indices + 36 * colliders + 4 * soft + 8 * edges + 8 * reducedEdges
                          + 2 * reducedIndices + 18 * transitions);
         m->cloths.push_back(b);

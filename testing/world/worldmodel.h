@@ -21,6 +21,8 @@
 //         0 the skin, 1 the second layer; a model given none there gets a copy of the named texture)
 //   cloth flags= rigidness= sets= vertices= indices= locks= colliders= softlocks=
 //         edges= reducededges= reduced= reducedindices= first= second=
+//         groups=n,... matrices=t,...   (each group's transform count, the transforms; else first= and
+//                                       second= zeros)
 //   lightning flags= sources= targets=
 //   geoset material= flags= fvf= vertices= lod1=i,... lod2=... lod4=... groups=w,... transforms=t,... seams=v,...
 //          positions=x,y,z,... uvs=u,v,...   (of the first vertices; set 0; the rest are 0)

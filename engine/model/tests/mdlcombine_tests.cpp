@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "engine/gr/grbuild.h"
+#include "engine/model/cloth/mdlcloth.h"
 #include "engine/model/mdlcombine.h"
 #include "engine/model/mdlintern.h"
 #include "engine/model/mdlloadlocal.h"
@@ -340,6 +342,105 @@ TEST_F(ModelCombine, PartsTheCombineCannotTakeAreLeftOut) {
         EXPECT_EQ(1u, Lines("combine leaves out")) << c.name;
         EXPECT_EQ(0, ModelIsLoaded(m_models.back())) << c.name << ": the placeholder";
     }
+}
+
+// An instance made with the combine mark drops every part object whose
+// material reads a blit slot the instance leaves empty, and keeps no attach
+// points; a filled slot keeps its objects, and without the mark nothing is
+// dropped.
+TEST_F(ModelCombine, MarkedInstancesDropObjectsReadingAnEmptyBlitSlot) {
+    const auto part = [](bool slotLayer) {
+        return std::string("texture skin.dds\ngeometry skelsig=9 uvsets=1\nlayered\nlayer name=0 uv=")
+               + (slotLayer ? "1" : "0") + "\n" + Geoset(0, TRIANGLE, "lod1=0,1,2 transforms=2") + "skeleton\nbone\n";
+    };
+    const std::wstring plain = File("plain.mdl", part(false));
+    const std::wstring slot  = File("slot.mdl", part(true));
+    const struct {
+        uint32_t flags;
+        bool     filled;
+        unsigned geosets, attachPoints;
+    } cases[] = {
+        { MODEL_INSTANCE_FLAG_COMBINE_MARK, false, 1, 0 },
+        { MODEL_INSTANCE_FLAG_COMBINE_MARK, true, 2, 0 },
+        { 0, false, 2, 1 },
+    };
+    for (const auto & c : cases) {
+        const std::wstring body = File("body.mdl", COMBINE_BODY);
+        m_models.push_back(ModelCreateWithSkeleton({ body.c_str(), { 0, 0, 0 }, c.flags, nullptr }));
+        ModelInstance * inst = Inst(m_models.back());
+        HGrTexture      skin = c.filled ? GrTextureCreateSolid(0xFF808080) : nullptr;
+        ModelSetBlitTexture(m_models.back(), 0, skin);
+        HandleCloseSafe(skin);
+        Add(inst, { plain, slot });
+        EXPECT_EQ(c.geosets, inst->m_geom->m_geoCount) << "flags " << c.flags << ", slot filled " << c.filled;
+        EXPECT_EQ(c.attachPoints, inst->m_skel->m_attachCount) << "flags " << c.flags;
+    }
+}
+
+// The skeleton copy keeps the texture animations a combined layer names,
+// in their order, and the layers find theirs at the new places.
+TEST_F(ModelCombine, OnlyTheTextureAnimationsOfCombinedLayersStay) {
+    ModelInstance * inst = Body(std::string(COMBINE_BODY)
+                                + "textrack hash=0xA1\ntextrack hash=0xB2 flags=1\ntextrack hash=0xC3 flags=2\n");
+    ASSERT_EQ(3u, inst->m_skel->m_texTransformCount);
+    const std::string part = "texture a.dds\ntexture b.dds\ngeometry skelsig=9\nlayered\nlayer name=0 hash=0xC3 flags=0x800\n"
+                             "layered\nlayer name=1 hash=0xB2 flags=0x800\n" + Geoset(0, TRIANGLE, "lod1=0,1,2 transforms=2")
+                             + Geoset(1, TRIANGLE, "lod1=0,1,2 transforms=2") + "skeleton\nbone\n";
+    Add(inst, { File("anim.mdl", part) });
+    const ModelSkeleton * skel = inst->m_skel;
+    ASSERT_EQ(2u, skel->m_texTransformCount);
+    ASSERT_EQ(2u, skel->m_texTransformTracks.count);
+    EXPECT_EQ(0xB2u, MdlU32(skel->m_texTransforms + 16));
+    EXPECT_EQ(0xC3u, MdlU32(skel->m_texTransforms + MODEL_TEX_TRANSFORM_BYTES + 16));
+    EXPECT_EQ(1u, MdlU32(skel->m_texTransforms + 12)) << "the record moves whole";
+    ASSERT_EQ(2u, inst->m_geom->m_layeredMtls.layerCount);
+    EXPECT_EQ(1u, inst->m_geom->m_texTransformIndex[0]) << "0xC3";
+    EXPECT_EQ(0u, inst->m_geom->m_texTransformIndex[1]) << "0xB2";
+}
+
+// A cloth's groups join its set's group table ahead of the geosets', so the
+// combined geoset lists them too and its vertices name their group at its
+// new place; the cloth's own transforms become skin indexes. A group of
+// more than four transforms leaves the part out.
+TEST_F(ModelCombine, ClothGroupsJoinTheirSetsGroupTable) {
+    ModelInstance *    inst = Body();
+    const std::wstring a    = File("a.mdl", Part({ "a.dds" }, Geoset(0, TRIANGLE, "lod1=0,1,2 transforms=2")
+                                                                 + "cloth vertices=4 indices=6 edges=2 groups=2 "
+                                                                   "matrices=4,2\n"));
+    Add(inst, { a });
+    const ModelGeometry * geom = inst->m_geom;
+    ASSERT_EQ(1u, geom->m_geoCount);
+    EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { 0, 1 }, { 0 } }), GroupTransforms(geom->m_geoHdrs[0]))
+        << "bone 2 is skin index 0, bone 4 skin index 1";
+    for (const PartVertex & v : Vertices(geom->m_geoHdrs[0]))
+        EXPECT_EQ(1u, v.group);
+    ASSERT_EQ(1u, geom->m_clothCount);
+    const uint8_t * matrices = geom->m_clothHdrs.records[0] + MODEL_CLOTH_EXPANDED_HDR_BYTES + 4;
+    EXPECT_EQ(1u, MdlU32(matrices));
+    EXPECT_EQ(0u, MdlU32(matrices + 4));
+
+    const std::wstring wide = File("wide.mdl", Part({ "a.dds" }, Geoset(0, TRIANGLE, "lod1=0,1,2 transforms=2")
+                                                                    + "cloth vertices=4 indices=6 edges=2 groups=5 "
+                                                                      "matrices=0,1,2,3,4\n"));
+    Add(inst, { wide });
+    EXPECT_EQ(1u, Lines("combine leaves out"));
+}
+
+// A blit slot's texture is the slot's whatever a part names: the first
+// name met stands for it, so equal materials over one slot share a set.
+TEST_F(ModelCombine, TexturesOfOneBlitSlotShareTheFirstName) {
+    const auto part = [](const char texture[], const char uv[]) {
+        return std::string("texture ") + texture + "\ngeometry skelsig=9 uvsets=1\nlayered\nlayer name=0 uv=" + uv
+               + "\n" + Geoset(0, TRIANGLE, "lod1=0,1,2 transforms=2") + "skeleton\nbone\n";
+    };
+    ModelInstance * inst = Body();
+    Add(inst, { File("a.mdl", part("skin_a.dds", "1")), File("b.mdl", part("skin_b.dds", "1")),
+                File("c.mdl", part("own_a.dds", "0")), File("d.mdl", part("own_b.dds", "0")) });
+    const ModelGeometry * geom = inst->m_geom;
+    ASSERT_EQ(3u, geom->m_geoCount) << "one set for the slot, one for each named texture";
+    EXPECT_EQ(6u, geom->m_geoHdrs[0]->vertexCount);
+    ASSERT_EQ(3u, geom->m_texNames.count);
+    EXPECT_EQ((m_dir / "skin_a.dds").wstring(), geom->m_texNames.names[0]);
 }
 
 TEST_F(ModelCombine, ASetStopsBeforeItsIndexesWouldWrap) {

@@ -481,6 +481,22 @@ TEST_F(ModelDebugViews, CollisionViewsDrawSolidsAndOutlines) {
     ModelSetDebugView(model, 4);
     ASSERT_TRUE(inst->m_grEffectModel);
     EXPECT_EQ(2u, submodels()) << "the ground's and the first layer's bands";
+
+    // The geosets are the geometry's: a second instance's views draw the
+    // very same ones while the first still shows its own.
+    HModel          second = Keep(ModelCreate(path.c_str(), { 0, 0, 0 }, 0, nullptr));
+    ModelInstance * other  = Inst(second);
+    ASSERT_EQ(inst->m_geom, other->m_geom);
+    for (unsigned view : { 1u, 2u, 4u }) {
+        ModelSetDebugView(model, view);
+        ModelSetDebugView(second, view);
+        ASSERT_TRUE(inst->m_grEffectModel && other->m_grEffectModel);
+        const auto * mine = GrModelFromHandle(inst->m_grEffectModel);
+        const auto * its  = GrModelFromHandle(other->m_grEffectModel);
+        ASSERT_EQ(mine->m_submodelCount, its->m_submodelCount) << "view " << view;
+        for (unsigned i = 0; i < mine->m_submodelCount; ++i)
+            EXPECT_EQ(mine->m_submodel[i].geoset, its->m_submodel[i].geoset) << "view " << view << " part " << i;
+    }
 }
 
 } // namespace
@@ -525,3 +541,69 @@ TEST_F(ModelEffects, EffectEntriesGiveBinaryMaterialsConstants) {
     ASSERT_TRUE(found);
     EXPECT_EQ((std::vector<float>{ 0.25f, 0.5f, 0.75f, 1.0f }), std::vector<float>(found->value, found->value + 4));
 }
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The blend variant's recipes
+// ---------------------------------------------------------------------------
+
+using ModelBlendRecipes = ModelEffects;
+
+// The first pass of a material's shader: its frame-buffer blend (the
+// terminator's colour operation) and its stages' colour operations.
+struct FirstPass {
+    unsigned              frameBlend = ~0u;
+    std::vector<unsigned> colorOps;
+};
+
+FirstPass ReadFirstPass (CGrMaterial * material) {
+    unsigned        counts[1] = { 8 };
+    GrMaterialStage records[8];
+    bool            last = false;
+    FirstPass       pass;
+    if (!material->m_shader->GetPass(0, counts, records, &last))
+        return pass;
+    for (unsigned i = 0; i + 1 < counts[0]; ++i)
+        pass.colorOps.push_back((unsigned) records[i].colorOp);
+    pass.frameBlend = (unsigned) records[counts[0] - 1].colorOp;
+    return pass;
+}
+
+// At most four layers, a load or blending first one and modulating others,
+// make one pass that blends over the frame (sort group 15 for a blending
+// first layer or blend mode 11, else 11); layers that all add take
+// operation 4; anything else keeps its own layers.
+TEST_F(ModelBlendRecipes, FirstRecipeThatFitsMakesTheBlendVariant) {
+    const struct {
+        const char *          layers;
+        unsigned              blendMode;
+        unsigned              frameBlend;
+        std::vector<unsigned> colorOps;
+        unsigned              sortGroup;
+    } cases[] = {
+        // File operations: 0 load, 1 add (3), 3 add by alpha (5), 5 inverse
+        // blend (8), 6 modulate (13), 7 modulate twice (14); file blend
+        // mode 8 is 11.
+        { "layer op=0\n", 2, 7, { 0 }, 11 },
+        { "layer op=0\nlayer op=6\nlayer op=7\n", 2, 7, { 0, 13, 14 }, 11 },
+        { "layer op=0\nlayer op=6\n", 8, 7, { 0, 13 }, 15 },
+        { "layer op=5\nlayer op=7\n", 2, 7, { 0, 14 }, 15 },
+        { "layer op=1\nlayer op=1\n", 2, 4, { 0 }, 11 },
+        { "layer op=0\nlayer op=3\n", 2, 0, { 0, 5 }, 2 },
+        { "layer op=0\nlayer op=6\nlayer op=6\nlayer op=6\nlayer op=6\n", 2, 0, { 0, 13, 13, 13, 13 }, 2 },
+    };
+    for (const auto & c : cases) {
+        const std::string text = "texture skin.dds\ngeometry\nlayered blend=" + std::to_string(c.blendMode) + "\n"
+                                 + c.layers + "geoset vertices=3 lod1=0,1,2\nskeleton\nbone\nsequence id=1 end=10\n";
+        HModel            model    = Create(text);
+        CGrMaterial *     material = GrMaterialFromHandle(ModelMtlSetGet(Inst(model)->m_blendMtls, 0));
+        ASSERT_TRUE(material) << c.layers;
+        const FirstPass pass = ReadFirstPass(material);
+        EXPECT_EQ(c.frameBlend, pass.frameBlend) << c.layers;
+        EXPECT_EQ(c.colorOps, pass.colorOps) << c.layers;
+        EXPECT_EQ(c.sortGroup, material->m_sortOrder) << c.layers;
+    }
+}
+
+} // namespace
