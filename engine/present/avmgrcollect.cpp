@@ -17,6 +17,7 @@
 #include "engine/map/mapvis.h"
 #include "engine/present/av.h"
 #include "engine/present/avcharview.h"
+#include "engine/present/avfootprint.h"
 #include "engine/present/avgadget.h"
 #include "engine/present/avghost.h"
 #include "engine/present/avproj.h"

@@ -13,6 +13,7 @@
 #include "engine/gr/grmodelbound.h"
 #include "engine/gr/grxform.h"
 #include "engine/map/map.h"
+#include "engine/map/env/envapi.h"
 #include "engine/present/avshadow.h"
 
 namespace {
