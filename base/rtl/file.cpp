@@ -138,10 +138,13 @@ bool MakeFullPath (const wchar_t path[], wchar_t fullPath[OS_MAX_PATH], unsigned
 //============================================================================
 // File-id paths
 //============================================================================
+bool ArchiveFileIdValid (uint32_t fileId) {
+    return fileId && fileId <= FILE_ID_RANGE * FILE_ID_RANGE;
+}
+
 void MakeArchiveFilePath (wchar_t path[], uint32_t fileId) {
     ASSERT(path);
-    ASSERT(fileId);
-    ASSERT(fileId <= FILE_ID_RANGE * FILE_ID_RANGE);
+    ASSERT(ArchiveFileIdValid(fileId));
     path[0] = (wchar_t) ((fileId - 1) % FILE_ID_RANGE + FILE_ID_BASE);
     path[1] = (wchar_t) ((fileId - 1) / FILE_ID_RANGE + FILE_ID_BASE);
     path[2] = 0;

@@ -73,6 +73,8 @@ ExeFileBase * ArchiveGetInterface (const void * handle);
 
 // path holds FILE_ID_MAX_PATH units.
 void     MakeArchiveFilePath (wchar_t path[], uint32_t fileId);
+// Whether a file id has a path: a file id from outside is checked first.
+bool     ArchiveFileIdValid (uint32_t fileId);
 void     MakeArchiveStreamPath (wchar_t path[], uint32_t fileId, unsigned stream);
 // The file id a path encodes, or 0; stream (may be null) receives its stream.
 uint32_t ExtractArchiveFileId (const wchar_t path[], unsigned * stream);

@@ -10,6 +10,7 @@
 #include "client/char/chcliui.h"
 #include "client/mission/mscli.h"
 #include "client/present/av.h"
+#include "engine/text/text.h"
 
 namespace {
 
@@ -255,6 +256,10 @@ int CharCliRecv89 (uint32_t playerId) {
 // The name is the server's text: it is shown as a literal, like every other
 // player's name, so that it never passes for coded text.
 int CharCliRecv174 (const wchar_t name[]) {
+    if (!TextValidateLiteral(name)) {
+        LogPrintf(LOG_ERROR, "Own name override with control characters: dropped");
+        return 1;
+    }
     CharCliContext * context = CharCliContextGet();
     CharCliTextSet(&context->ownNameOverride, name);
     TextEncodeParamsToBuffer(&context->ownNameDisplay, CHAR_DISPLAY_NAME_STRING,

@@ -54,7 +54,8 @@ bool CharScoreSetHistory (CharScore * score, uint32_t sliceCount, uint32_t teamM
         TArray<uint32_t> * history = CharScoreTeam(score, (unsigned) std::countr_zero(mask));
         unsigned           count   = sliceCount * CHAR_SCORE_COLUMNS;
         history->SetCount(count);
-        memcpy(history->Ptr(), at, count * sizeof(uint32_t));
+        if (count)
+            memcpy(history->Ptr(), at, count * sizeof(uint32_t));
         at += count;
     }
     score->timeSliceCount = sliceCount;

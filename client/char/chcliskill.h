@@ -28,6 +28,10 @@ enum : unsigned {
     UI_MSG_SKILL_INVENTORY_CHANGED   = 0x10000060,  // UiMsgSkillInventoryChanged
 };
 
+// The most copies of one skill an inventory holds; the server's counts
+// past it are refused.
+constexpr uint32_t CHAR_SKILL_COPIES_MAX = 1024;
+
 struct UiMsgSkillCopiesChanged {
     uint32_t skill;
     uint32_t newestCopy;  // copies - 1

@@ -5,6 +5,7 @@
 #include "client/char/chcli_local.h"
 
 #include "base/rtl/error.h"
+#include "base/rtl/log.h"
 #include "client/char/chclirecv.h"
 #include "client/char/chcliui.h"
 #include "client/const/constskill.h"
@@ -68,6 +69,15 @@ void SkillBarReplaceSkill (uint32_t targetSkill, uint32_t sourceSkill, uint32_t 
     CharCliBroadcast(UI_MSG_SKILL_BAR_CHANGED, &msg);
 }
 
+// Each copy is announced on its own: a count past the bound would keep the
+// client announcing for hours.
+bool SkillCopiesValid (unsigned skill, unsigned copies) {
+    if (copies <= CHAR_SKILL_COPIES_MAX)
+        return true;
+    LogPrintf(LOG_ERROR, "Skill %u: %u copies past %u refused", skill, copies, CHAR_SKILL_COPIES_MAX);
+    return false;
+}
+
 } // namespace
 
 bool SkillInventoryEnum (uint32_t * iterator, uint32_t * skill, uint32_t * copies) {
@@ -129,7 +139,7 @@ int CharCliRecv218 (unsigned count, const uint32_t words[]) {
 }
 
 int CharCliRecv219 (unsigned skill, unsigned copies) {
-    if (!copies)
+    if (!copies || !SkillCopiesValid(skill, copies))
         return 0;
     SkillInventory & inventory = CharCliContextGet()->skillInventory;
     inventory.owned.SetBit(skill);
@@ -140,6 +150,8 @@ int CharCliRecv219 (unsigned skill, unsigned copies) {
 }
 
 int CharCliRecv220 (unsigned skill, unsigned copies) {
+    if (!SkillCopiesValid(skill, copies))
+        return 0;
     SkillInventory & inventory = CharCliContextGet()->skillInventory;
     if (copies)
         inventory.owned.SetBit(skill);

@@ -243,12 +243,18 @@ void CineCliUpdate (float elapsedSeconds, MathVec3 * eye, MathVec3 * target, flo
     while (context->script == script && CineRunTakeDue(run, &event))
         CineScriptExecute(script, event);
 
-    unsigned cameraFlags = 0;
-    CineRunGetCamera(*run, &script->eye, &script->target, &script->fov, &cameraFlags);
-    *eye    = script->eye;
-    *target = script->target;
-    *fov    = script->fov;
-    *flags  = cameraFlags & CINE_CLI_LOOKAT_BLENDING;
+    // Until its begin the script has no camera of its own, and the game
+    // view would get a degenerate one.
+    if (!script->begun) {
+        *flags = CINE_CLI_NO_CAMERA;
+    } else {
+        unsigned cameraFlags = 0;
+        CineRunGetCamera(*run, &script->eye, &script->target, &script->fov, &cameraFlags);
+        *eye    = script->eye;
+        *target = script->target;
+        *fov    = script->fov;
+        *flags  = cameraFlags & CINE_CLI_LOOKAT_BLENDING;
+    }
     if (run->ending && !run->genericEvents.Count()) {
         *flags |= CINE_CLI_ENDED;
         CineCliEndScript(context, true);

@@ -11,12 +11,14 @@
 enum : unsigned {
     CINE_CLI_ENDED          = 0x1,  // the cinematic ended in this call
     CINE_CLI_LOOKAT_BLENDING = 0x2,
+    CINE_CLI_NO_CAMERA      = 0x4,  // not begun yet: the game camera stays
 };
 
 // Whether a script exists.
 bool CineCliIsRunning ();
 // Once a frame while running (assertion otherwise): moves the script on and
-// writes the camera. A key of distance 0 leaves the last camera in place.
+// writes the camera. A key of distance 0 leaves the last camera in place; a
+// script the server has not begun writes none.
 void CineCliUpdate (float elapsedSeconds, MathVec3 * eye, MathVec3 * target, float * fov, unsigned * flags);
 // Asks the server to skip (game message 97); nothing without a script.
 void CineCliRequestSkip ();

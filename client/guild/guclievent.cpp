@@ -68,7 +68,9 @@ int GuOnAnnouncement (const void * record, void *) {
     GuildCliContext *         context = GuildCliGetContext();
     StrCopy(context->announcement, msg.text, GUILD_ANNOUNCEMENT_CHARS);
     StrCopy(context->author, msg.author, GUILD_MEMBER_NAME_CHARS);
-    if (*context->announcement)
+    if (!TextValidateLiteral(context->announcement) || !TextValidateLiteral(context->author))
+        LogPrintf(LOG_ERROR, "Guild announcement with control characters: not posted to chat");
+    else if (*context->announcement)
         CommCliPostCodedText(COMM_CHANNEL_NOTICE,
                              TextEncodeParams(GU_TEXT_ANNOUNCEMENT, { { TEXT_PARAM_LITERAL_FIRST, context->author },
                                                                       { TEXT_PARAM_LITERAL_FIRST + 1,

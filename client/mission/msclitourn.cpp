@@ -165,20 +165,21 @@ void MsTournStore (const MsTournMsg & msg) {
         ++table.count;
     slot = new (MEM_ALLOC_ZERO(sizeof(MsTourn))) MsTourn();
     MissionTournament & record = slot->record;
-    const uint32_t *    f      = msg.f - 1;  // f[n] is fn
+    // f(n) is fn; the fields count from 1.
+    const auto          f      = [&msg] (unsigned n) { return msg.f[n - 1]; };
     record.index    = msg.index;
-    record.kind     = f[1];
-    record.nameText = f[2];
-    record.f3       = f[3];
-    record.f5       = f[5];
-    record.f6       = f[6];
-    record.duration = f[7];
-    memcpy(record.f8to18, f + 8, sizeof(record.f8to18));
-    record.f20            = f[20];
-    record.f19            = f[19];
-    record.f21            = f[21];
-    record.countdownState = f[22];
-    record.start          = TimeGetSeconds() - f[4];
+    record.kind     = f(1);
+    record.nameText = f(2);
+    record.f3       = f(3);
+    record.f5       = f(5);
+    record.f6       = f(6);
+    record.duration = f(7);
+    memcpy(record.f8to18, msg.f + 7, sizeof(record.f8to18));
+    record.f20            = f(20);
+    record.f19            = f(19);
+    record.f21            = f(21);
+    record.countdownState = f(22);
+    record.start          = TimeGetSeconds() - f(4);
 }
 
 // f11 is the progress kind, f10 and f12 its total and done counts.
@@ -394,15 +395,16 @@ int MsTournOnBattleUpdated (const void * record, void *) {
 int MsTournOnMatch (const void * record, void *) {
     const MsMatchMsg &  msg   = *(const MsMatchMsg *) record;
     MissionTournMatch * match = (MissionTournMatch *) MEM_ALLOC_ZERO(sizeof(MissionTournMatch));
-    const uint32_t *    g     = msg.g - 1;  // g[n] is gn
+    // g(n) is gn; the fields count from 1.
+    const auto          g     = [&msg] (unsigned n) { return msg.g[n - 1]; };
     match->id                 = msg.id;
     StrCopy(match->name, msg.name, MISSION_TOURN_MATCH_NAME_CHARS);
     StrCopy(match->tag, msg.tag, MISSION_TOURN_MATCH_TAG_CHARS);
-    match->g1 = g[1] == 0xFFFF ? -1 : (int32_t) g[1];
+    match->g1 = g(1) == 0xFFFF ? -1 : (int32_t) g(1);
     static constexpr unsigned ORDER[15] = { 2, 3, 4, 5, 7, 6, 8, 9, 10, 11, 13, 12, 14, 15, 16 };
     for (unsigned i = 0; i < 15; ++i)
-        match->values[i] = g[ORDER[i]];
-    match->g17 = g[17];
+        match->values[i] = g(ORDER[i]);
+    match->g17 = g(17);
     MsTables().pendingMatches.Add(match);
     return 1;
 }

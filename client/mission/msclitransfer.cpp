@@ -430,6 +430,12 @@ void MissionCliSendLanguages () {
 }
 
 void MissionCliMapFileReady (uint32_t fileId, float x, float y, float facing, uint32_t value, bool reply) {
+    if (!ArchiveFileIdValid(fileId)) {
+        LogPrintf(LOG_ERROR, "Mission: map file id %u has no file: the map fails to load", fileId);
+        uint32_t request = MS_MSG_MAP_LOAD_FAILED;
+        MsSendRecord(sizeof(request), &request);
+        return;
+    }
     MissionCliContext * context = MsTrCtx();
     wchar_t             path[FILE_ID_MAX_PATH];
     MakeArchiveFilePath(path, fileId);

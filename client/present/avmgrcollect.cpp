@@ -15,6 +15,7 @@
 #include "base/rtl/error.h"
 #include "client/present/av.h"
 #include "client/present/avcharview.h"
+#include "client/present/avfootprint.h"
 #include "client/present/avgadget.h"
 #include "client/present/avghost.h"
 #include "client/present/avproj.h"

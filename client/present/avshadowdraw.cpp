@@ -14,6 +14,7 @@
 #include "engine/gr/grmodelbound.h"
 #include "engine/gr/grxform.h"
 #include "engine/map/map.h"
+#include "engine/map/env/envapi.h"
 
 namespace {
 

@@ -22,10 +22,11 @@ Map * PropsMap () {
     return map;
 }
 
-// The prop carrying the key in the current map, or -1.
+// The prop carrying the key in the current map, or -1. The server names
+// props by key, and may do so while no map is loaded: no prop then.
 int FindByKey (uint32_t key) {
-    Map * map = PropsMap();
-    return map->props ? PropsFindByKey(map->props, key) : -1;
+    Map * map = MapGetCurrent();
+    return map && map->props ? PropsFindByKey(map->props, key) : -1;
 }
 
 } // namespace
@@ -90,8 +91,10 @@ void MapPropRestoreBlitTexture (uint32_t key, unsigned slot) {
 
 void MapPropSetPathEnabled (uint32_t key, unsigned layer, bool enabled) {
     const int prop = FindByKey(key);
-    Map *     map  = PropsMap();
-    if (prop < 0 || !map->path)
+    if (prop < 0)
+        return;
+    Map * map = PropsMap();
+    if (!map->path)
         return;
     if (const unsigned plane = PathGetPropMapIndex(map->path, (unsigned) prop, layer)) {
         if (enabled)

@@ -122,7 +122,15 @@ int MapQueryTerrainIntersect (const MathVec3 & start, const MathVec3 & direction
 }
 
 int MapQueryAltitude (const MapPoint & point, float radius, float * altitude, MathVec3 * normal) {
-    Map * map = CurrentMap();
+    Map * map = MapGetCurrent();
+    // Agents and records may name points while no map is loaded.
+    if (!map) {
+        if (altitude)
+            *altitude = 0;
+        if (normal)
+            *normal = { 0, 0, -1 };
+        return 0;
+    }
     if (HasKitMesh(*map)) {
         if (normal)
             *normal = { 0, 0, -1 };
@@ -296,8 +304,10 @@ int MapIsPointOnPathMap (const MapPoint & point) {
     return PathIsPointOnMap(CurrentMap()->path, point);
 }
 
+// Without a map there is no path data to be out of step with the server's.
 int MapIsPathingValid () {
-    return PathIsDataValid(CurrentMap()->path);
+    const Map * map = MapGetCurrent();
+    return map ? PathIsDataValid(map->path) : 1;
 }
 
 void MapGetElementDims (unsigned element, MathVec2 * dims) {

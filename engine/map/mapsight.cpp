@@ -37,9 +37,9 @@ int MapSightBloat (unsigned, unsigned, unsigned bytes, const void * data, const 
     return SightBloat(context->props, context->zones, BloatRect(context->params), bytes, data, out);
 }
 
+// The server sets key states by key, and may do so while no map is loaded.
 void MapSightSetKeyState (int32_t key, uint32_t state) {
     Map * map = MapGetCurrent();
-    ASSERT(map);
-    if (map->sight)
+    if (map && map->sight)
         SightSetKeyState(map->sight, key, state);
 }

@@ -12,6 +12,7 @@
 #include "engine/gr/grbuild.h"
 #include "engine/gr/grgeo.h"
 #include "engine/gr/grmat.h"
+#include "engine/model/mdlloadlocal.h"
 
 namespace {
 

@@ -187,3 +187,6 @@ void TextCancelDecode (FTextDecodeResult result, void * param);
 // top-level coded text starting with a string id. Never asserts and never
 // reads past that first 0 word.
 bool TextValidateCoded (const wchar_t string[]);
+// True when every unit of string before its 0 word is a literal character,
+// as a literal parameter's text must be.
+bool TextValidateLiteral (const wchar_t string[]);

@@ -222,6 +222,13 @@ CodedText TextResolveParams (CodedText text, unsigned firstKind, unsigned lastKi
     return out->Ptr();
 }
 
+bool TextValidateLiteral (const wchar_t string[]) {
+    for (; *string; ++string)
+        if (*string < STRING_CHAR_FIRST)
+            return false;
+    return true;
+}
+
 bool TextValidateCoded (const wchar_t string[]) {
     if (!string || !TextIsValueWord(string[0]))
         return false;

@@ -5,9 +5,6 @@
 
 #include "testing/fuzz/fuzzgc.h"
 #include "testing/fuzz/fuzzfile.h"
-#include "base/os/osmachine.h"
-#include "base/os/ossysteminfo.h"
-#include "base/os/ostime.h"
 #include "base/rtl/file.h"
 #include "engine/agent/agconn.h"
 #include "engine/event/event.h"
@@ -113,26 +110,3 @@ unsigned GrPerfGetCounter (unsigned, unsigned) {
 }
 
 void GcApiCancelLogin () {}
-
-bool OsCreateGuid (unsigned char guid[16]) {
-    memset(guid, 0x5A, 16);
-    return true;
-}
-
-void OsGetComputerName (wchar_t dest[], unsigned chars) {
-    if (chars)
-        dest[0] = 0;
-}
-
-void OsGetUserName (wchar_t dest[], unsigned chars) {
-    if (chars)
-        dest[0] = 0;
-}
-
-void SysInfoGather (SysInfoRecord * record) {
-    memset(record, 0, sizeof(*record));
-}
-
-uint64_t TimeFromPackedDate (unsigned packed) {
-    return packed;
-}

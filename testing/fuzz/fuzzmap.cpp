@@ -16,7 +16,6 @@
 #include "engine/map/sight/sight.h"
 #include "engine/map/zones/zones.h"
 #include "engine/model/model.h"
-#include "engine/path/pelibrary.h"
 
 namespace {
 
@@ -37,22 +36,6 @@ unsigned MapGetId () {
 }
 
 void MapVisSetMargin (float) {}
-
-bool PeLibraryDefaultPath (wchar_t dst[], unsigned chars) {
-    if (chars)
-        dst[0] = 0;
-    return false;
-}
-
-void * PeLibraryLoad (const wchar_t[]) {
-    return nullptr;
-}
-
-void * PeLibraryOrdinal (void *, unsigned) {
-    return nullptr;
-}
-
-void PeLibraryFree (void *) {}
 
 unsigned GrDeviceGetDefaultId () {
     return DDI_INVALID_ID;

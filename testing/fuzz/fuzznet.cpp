@@ -15,8 +15,14 @@ void AddrSetPort (NetAddress * addr, unsigned port) {
     addr->port = (uint16_t) ((port & 0xFF) << 8 | (port >> 8 & 0xFF));
 }
 
-bool AddrFromString (NetAddress *, const wchar_t[], unsigned) {
-    return false;
+// Any address text is the loopback's, at the default port: nothing connects
+// to it anyway.
+bool AddrFromString (NetAddress * addr, const wchar_t[], unsigned defaultPort) {
+    *addr        = {};
+    addr->family = 2;
+    addr->ip     = 0x0100007F;
+    AddrSetPort(addr, defaultPort);
+    return true;
 }
 
 void IoLookupStart (unsigned * cancelId, FIoLookup lookupProc, const wchar_t name[], unsigned, void * param) {

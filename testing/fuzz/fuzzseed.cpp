@@ -711,6 +711,7 @@ void ModelSeeds () {
             fprintf(stderr, "fuzzseed: model seed: %s\n", error.c_str());
             exit(1);
         }
+        Put("fuzz_mdlload", files, packed);
         Put("fuzz_mdlfile", files++, packed);
         Bytes geometry = { 0 };
         const Bytes geometryChunk = ChunkOf(packed, 3000);

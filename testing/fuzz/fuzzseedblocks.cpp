@@ -1,4 +1,4 @@
-// Seeds of the targets for the agent messages, cinematic scripts, the map's Props, Zones and
+// Seeds of the targets for the agent and game messages, cinematic scripts, the map's Props, Zones and
 // Shore blocks, the downloaded terrain textures and the material-effects table, laid out field by field as their writers lay
 // them out.
 
@@ -187,11 +187,14 @@ void CompositeSeeds (FSeedPut put) {
 // Steps of the agent messages' target: a message's index in its table (ids
 // 30 to 47 in order) and its fields as wide as on the wire, or 0xF0 and a
 // frame's u16 ms.
+// Steps of the agents' target (u8 ops from message 30) or, with gameOps,
+// of the game modules' target (u16 message ids).
 class AgentSteps {
 public:
-    CBytes & Msg (unsigned id) { return m_bytes.U8(id - 30); }
+    explicit AgentSteps (bool gameOps = false) : m_gameOps(gameOps) {}
+    CBytes & Msg (unsigned id) { return m_gameOps ? m_bytes.U16(id) : m_bytes.U8(id - 30); }
     AgentSteps & Frame (unsigned ms) {
-        m_bytes.U8(0xF0).U16(ms);
+        (m_gameOps ? m_bytes.U16(0xFF00) : m_bytes.U8(0xF0)).U16(ms);
         return *this;
     }
     // Message 32: an agent of definition 1 that collides, at (x, y) on plane
@@ -211,6 +214,7 @@ public:
     const std::vector<uint8_t> & Bytes () const { return m_bytes.data; }
 
 private:
+    bool   m_gameOps;
     CBytes m_bytes;
 };
 
@@ -266,10 +270,28 @@ void AgentSeeds (FSeedPut put) {
     put("fuzz_agentmsg", 4, jump.Bytes());
 }
 
+// The game modules' messages: every id below 1024 once with fields of
+// zeros, then two agents on the map that the character messages after them
+// can name, one walking, with every id again.
+void GameSeeds (FSeedPut put) {
+    CBytes every;
+    for (unsigned id = 0; id < 1024; ++id)
+        every.U16(id).Fill(16);
+    put("fuzz_gamemsg", 0, every.data);
+    AgentSteps agents(true);
+    agents.Create(1, 1000, 1000).Create(2, 3000, 1000);
+    F32(&F32(&agents.Msg(41).U32(1), 3000), 3000).U16(0).U16(0);
+    agents.Frame(500);
+    std::vector<uint8_t> seed = agents.Bytes();
+    seed.insert(seed.end(), every.data.begin(), every.data.end());
+    put("fuzz_gamemsg", 1, seed);
+}
+
 } // namespace
 
 void BlockSeeds (FSeedPut put) {
     AgentSeeds(put);
+    GameSeeds(put);
     WaterSeeds(put);
     CompositeSeeds(put);
     PropsSeeds(put);

@@ -90,6 +90,9 @@ struct WorldConfig {
     // A hostile server's: the file server sends these files marked as server
     // maps, which no client expands.
     std::vector<uint32_t> spoiltFiles;
+    // A hostile server's: each cinematic binds this many characters before
+    // it begins, rebinding the script's tokens over and over.
+    unsigned cineBindings = 0;
 };
 
 // Reads the configuration file (a profile); false with a transcript line

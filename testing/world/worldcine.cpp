@@ -11,12 +11,14 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <string>
 
 namespace {
 
 enum : unsigned {
     WORLD_CINE_REPLY_MARKER = 140,
     WORLD_CINE_REPLY_SCENE  = 255,
+    WORLD_CINE_REPLY_BIND   = 257,
     WORLD_CINE_REPLY_BEGIN  = 258,
     WORLD_CINE_REPLY_SCRIPT = 259,
     WORLD_CINE_REPLY_END    = 260,
@@ -35,15 +37,21 @@ constexpr uint32_t WORLD_CINE_MARKER_TYPE = 1;
 constexpr uint8_t  WORLD_CINE_SPOT_TOKEN  = 1;
 // The script's bytes go in chunks of at most this many.
 constexpr size_t   WORLD_CINE_CHUNK       = 1024;
+// A flood's bindings per step, and the tokens they rebind in turn: fewer
+// than a script may bind, so that a client keeps the script running.
+constexpr unsigned WORLD_CINE_BIND_BATCH  = 20000;
+constexpr unsigned WORLD_CINE_BIND_TOKENS = 200;
 
 struct WorldCinePlayer {
     bool     onSpot  = false;
     bool     playing = false;
     uint32_t endAt   = 0;
+    unsigned bound   = 0;  // of the flood's bindings, while they go out
 };
 
 std::mutex                          s_worldCineLock;
 std::map<uint32_t, WorldCinePlayer> s_worldCinePlayers;
+unsigned                            s_worldCineBindings;
 
 uint32_t WorldCineBits (float value) {
     uint32_t bits;
@@ -93,15 +101,32 @@ WorldRoomOut WorldCineChunkOut (const uint8_t * data, size_t bytes) {
     return out;
 }
 
-std::vector<WorldRoomOut> WorldCineStartOut () {
+std::vector<WorldRoomOut> WorldCineScriptOut () {
     const std::vector<uint8_t> script = WorldCineScript();
     std::vector<WorldRoomOut>  out;
     for (size_t at = 0; at < script.size(); at += WORLD_CINE_CHUNK)
         out.push_back(WorldCineChunkOut(script.data() + at, std::min(WORLD_CINE_CHUNK, script.size() - at)));
     out.push_back(WorldCineChunkOut(nullptr, 0));
-    out.push_back({ { WORLD_CINE_REPLY_BEGIN }, {}, {} });
-    out.push_back({ { WORLD_CINE_REPLY_SCENE, 0 }, {}, {} });
     return out;
+}
+
+// The scene runs from its begin.
+void WorldCineBeginOut (WorldCinePlayer & state, uint32_t now, std::vector<WorldRoomOut> * out) {
+    out->push_back({ { WORLD_CINE_REPLY_BEGIN }, {}, {} });
+    out->push_back({ { WORLD_CINE_REPLY_SCENE, 0 }, {}, {} });
+    state.endAt = now + WORLD_CINE_SCENE_MS;
+}
+
+// The flood's next batch, each binding a name longer than the last.
+void WorldCineBindOut (uint32_t player, WorldCinePlayer & state, std::vector<WorldRoomOut> * out) {
+    if (!s_worldCineBindings)
+        return;
+    const unsigned end = std::min(s_worldCineBindings, state.bound + WORLD_CINE_BIND_BATCH);
+    for (; state.bound < end; ++state.bound)
+        out->push_back({ { WORLD_CINE_REPLY_BIND, state.bound % WORLD_CINE_BIND_TOKENS, player, 0 },
+                         L"Bound " + std::to_wstring(state.bound), {} });
+    if (state.bound == s_worldCineBindings)
+        WorldPrint(L"game: %u characters bound in agent %u's cinematic", state.bound, player);
 }
 
 } // namespace
@@ -121,6 +146,13 @@ std::vector<WorldRoomOut> WorldCineStep (uint32_t player, float x, float y, uint
     const bool                  onSpot = std::hypot(x - WORLD_CINE_SPOT_X, y - WORLD_CINE_SPOT_Y) <= WORLD_CINE_SPOT_RADIUS;
     const bool                  arrived = onSpot && !state.onSpot;
     state.onSpot = onSpot;
+    if (state.playing && state.bound < s_worldCineBindings) {
+        std::vector<WorldRoomOut> out;
+        WorldCineBindOut(player, state, &out);
+        if (state.bound == s_worldCineBindings)
+            WorldCineBeginOut(state, now, &out);
+        return out;
+    }
     if (state.playing && (int32_t) (now - state.endAt) >= 0) {
         state.playing = false;
         WorldPrint(L"game: the cinematic of agent %u ends", player);
@@ -129,9 +161,18 @@ std::vector<WorldRoomOut> WorldCineStep (uint32_t player, float x, float y, uint
     if (!arrived || state.playing)
         return {};
     state.playing = true;
-    state.endAt   = now + WORLD_CINE_SCENE_MS;
+    state.bound   = 0;
     WorldPrint(L"game: agent %u on the marked spot: its cinematic starts", player);
-    return WorldCineStartOut();
+    std::vector<WorldRoomOut> out = WorldCineScriptOut();
+    WorldCineBindOut(player, state, &out);
+    if (state.bound == s_worldCineBindings)
+        WorldCineBeginOut(state, now, &out);
+    return out;
+}
+
+void WorldCineSetBindings (unsigned count) {
+    std::lock_guard<std::mutex> lock(s_worldCineLock);
+    s_worldCineBindings = count;
 }
 
 void WorldCineForget (uint32_t player) {

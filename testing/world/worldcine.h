@@ -22,5 +22,8 @@ WorldRoomOut WorldCineMarkerOut ();
 // of its cinematic for its client (a start when it has just stepped onto the
 // spot, the end once the scene has run), none otherwise.
 std::vector<WorldRoomOut> WorldCineStep (uint32_t player, float x, float y, uint32_t now);
+// Each cinematic from now on binds count characters before it begins, a
+// batch a step (a hostile world's flood).
+void WorldCineSetBindings (unsigned count);
 // The player left the map: a cinematic it was shown is over.
 void WorldCineForget (uint32_t player);

@@ -104,6 +104,7 @@ bool WorldConfigLoad (const wchar_t path[], WorldConfig * config) {
             break;
         config->spoiltFiles.push_back((uint32_t) wcstoul(id.c_str(), nullptr, 0));
     }
+    config->cineBindings       = ProfileGetUnsigned(profile, WORLD_HOSTILE, L"CineBindings", 0, 0);
     account.shop.openError     = ProfileGetUnsigned(profile, WORLD_SHOP, L"OpenError", 0, 0);
     account.shop.catalogError  = ProfileGetUnsigned(profile, WORLD_SHOP, L"CatalogError", 0, 0);
     account.shop.purchaseError = ProfileGetUnsigned(profile, WORLD_SHOP, L"PurchaseError", 0, 0);

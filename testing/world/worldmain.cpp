@@ -3,6 +3,7 @@
 // The first transcript line names both ports. Runs until it is ended.
 
 #include "testing/world/world.h"
+#include "testing/world/worldcine.h"
 #include "testing/world/worldkeep.h"
 #include "testing/world/worldwalk.h"
 
@@ -202,6 +203,7 @@ int main () {
         WorldAuthSetUp(*auth.servers[i], portal, accounts, clientPort);
         WorldGameSetUp(*game.servers[i], config.holdMapPath);
     }
+    WorldCineSetBindings(config.cineBindings);
     bool filesRead = true;
     for (const auto & server : files.servers)
         filesRead = filesRead && WorldFilesSetUp(*server, content, config.spoiltFiles);

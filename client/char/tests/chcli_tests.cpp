@@ -112,6 +112,9 @@ TEST_F(CharCli, OwnNameOverrideNamesOnlyTheOwnPlayer) {
     EXPECT_TRUE(Receive({ 174, (uintptr_t) L"Hidden" }));
     EXPECT_EQ(DisplayName(L"Hidden"), Text(CharCliPlayerGetName(5)));
     EXPECT_EQ(L"Hidden", Text(CharCliContextGet()->ownNameOverride.Ptr()));
+    // A name that cannot be a literal is dropped; the last one stays.
+    EXPECT_TRUE(Receive({ 174, (uintptr_t) L"Hid\x01" L"den" }));
+    EXPECT_EQ(L"Hidden", Text(CharCliContextGet()->ownNameOverride.Ptr()));
     EXPECT_EQ(L"Ayla", Text(CharCliPlayerGetCharName(5)));
     EXPECT_EQ(DisplayName(L"Bren"), Text(CharCliPlayerGetName(6)));
     EXPECT_TRUE(TakeBroadcasts().empty());

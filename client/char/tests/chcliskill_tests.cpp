@@ -441,6 +441,7 @@ TEST_F(CharSkill, ValuesBeyondTheBarAndTheInventoryAreProtocolErrors) {
     } cases[] = {
         { 99, { SKBAR_OWN, 8, 1 } },       { 216, { SKBAR_OWN, 8, 5, 0 } },   { 216, { SKBAR_OWN, 0, SKILLS, 0 } },
         { 208, { SKBAR_OWN, 0, 0, 9 } },   { 209, { SKBAR_OWN, 0, 0 } },      { 219, { 6, 0 } },
+        { 219, { 6, CHAR_SKILL_COPIES_MAX + 1 } }, { 220, { 6, 0xFFFFFFFF } },
         { 213, { 7, 5, 1 } },              { 213, { 5, 5, 0 } },              { 213, { SKILLS, 5, 0 } },
         { 100, { SKBAR_OWN, 0x100 } },
         { 231, { SKBAR_OWN, 5, 0, 0, std::bit_cast<uint32_t>(NAN) } },

@@ -21,6 +21,7 @@
 #include "engine/text/text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -126,6 +127,28 @@ TEST_F(CineCli, StartEntersCinematicModeAndTheEndRestoresIt) {
     EXPECT_EQ(0.1f, SndGetTypeVolume(SND_TYPE_BACKGROUND));
     EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { UI_MSG_CINEMATIC_END } }), TakeBroadcastWords());
     EXPECT_EQ(std::vector<std::string>{ "DownloadSetSuspended(0)" }, DownloadCalls());
+}
+
+// A server may send the script a while before its begin: meanwhile the
+// game view keeps its own camera.
+TEST_F(CineCli, AScriptBeforeItsBeginGivesNoCamera) {
+    ScriptBytes script;
+    script.Head(CINE_STMT_CAMERA_ANGLE, 1, 0).Word(200).Word(90).Byte(0).Byte(0);
+    SendScript(script);
+    ASSERT_TRUE(CineCliIsRunning());
+    const MathVec3 untouched = { 1, 2, 3 };
+    m_eye = m_target = untouched;
+    unsigned flags   = 0;
+    CineCliUpdate(0.1f, &m_eye, &m_target, &m_fov, &flags);
+    EXPECT_EQ(CINE_CLI_NO_CAMERA, flags);
+    EXPECT_EQ(untouched.x, m_eye.x);
+    EXPECT_EQ(untouched.z, m_target.z);
+
+    ASSERT_TRUE(Receive({ 258 }));
+    ASSERT_TRUE(Receive({ 255, 1 }));
+    CineCliUpdate(0.1f, &m_eye, &m_target, &m_fov, &flags);
+    EXPECT_FALSE(flags & CINE_CLI_NO_CAMERA);
+    EXPECT_GT(std::hypot(m_eye.x - m_target.x, m_eye.y - m_target.y), 1.0f) << "a camera of the script's";
 }
 
 TEST_F(CineCli, TheEndWaitsForPendingStatementsAndAStopEndsAtTheNextUpdate) {

@@ -283,6 +283,20 @@ TEST_F(GuildCli, AnnouncementGoesToChatAsLiterals) {
     EXPECT_STREQ(L"", GuildCliGetAnnouncementAuthor());
 }
 
+// Control characters cannot go into a literal: such an announcement is
+// kept and shown in the guild window, but no chat line is made of it.
+TEST_F(GuildCli, AnAnnouncementWithControlCharactersMakesNoChatLine) {
+    Watch(UI_MSG_CHAT_MESSAGE, { GsField::WORD, GsField::TEXT });
+    Watch(UI_MSG_GUILD_TEXT_CHANGED, { GsField::TEXT, GsField::TEXT });
+    ASSERT_TRUE(Receive({ 302, (uintptr_t) L"Hel\x02lo", (uintptr_t) L"Chief" }));
+    ASSERT_TRUE(Receive({ 302, (uintptr_t) L"Hello", (uintptr_t) L"Ch\x01ief" }));
+    std::vector<GameStateBroadcast> taken = TakeBroadcasts();
+    ASSERT_EQ(2u, taken.size());
+    EXPECT_EQ(UI_MSG_GUILD_TEXT_CHANGED, taken[0].msgId);
+    EXPECT_EQ(L"Hel\x02lo", taken[0].texts[0]);
+    EXPECT_EQ(UI_MSG_GUILD_TEXT_CHANGED, taken[1].msgId);
+}
+
 TEST_F(GuildCli, RequestsCheckTheOwnRank) {
     Watch(UI_MSG_GUILD_REQUEST_DONE, { GsField::WORD, GsField::WORD });
     ASSERT_TRUE(Brief(2, 1));

@@ -360,6 +360,13 @@ TEST_F(MissionServer, MapFileIsLoadedAndAnswered) {
     s_loaderSucceed = 0;
     ASSERT_TRUE(Receive({ 404, 0x1234, 0, 0, 0, 0, 0, (uintptr_t) serverTime }));
     EXPECT_EQ(std::vector<unsigned>{ 138 }, SentIds(TakeSent()));
+
+    // A file id that names no file fails the load without a path made of it.
+    s_loaderSucceed = 1;
+    for (uint32_t fileId : { 0u, 0xFFFFFFFFu }) {
+        ASSERT_TRUE(Receive({ 404, fileId, 0, 0, 0, 0, 0, (uintptr_t) serverTime }));
+        EXPECT_EQ(std::vector<unsigned>{ 138 }, SentIds(TakeSent())) << fileId;
+    }
     FrameDestroy(loader);
 }
 

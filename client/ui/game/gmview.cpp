@@ -56,7 +56,7 @@ void GmViewCinematicUpdate (float seconds) {
     float    fov   = 0;
     unsigned flags = 0;
     CineCliUpdate(seconds, &eye, &target, &fov, &flags);
-    if (flags & CINE_CLI_ENDED)
+    if (flags & (CINE_CLI_ENDED | CINE_CLI_NO_CAMERA))
         GmApiEndCinematicCamera();
     else
         GmApiSetCinematicCamera(eye, target, fov * GM_VIEW_DEGREES_PER_RADIAN);

@@ -11,6 +11,7 @@
 #include "engine/map/mapdata.h"
 #include "engine/map/mapvis.h"
 #include "engine/map/occluders/occluders.h"
+#include "engine/map/props/props.h"
 #include "engine/map/sky/sky.h"
 #include "engine/map/tests/maptest.h"
 #include "engine/model/mdlanim.h"
@@ -452,6 +453,25 @@ TEST_F(MapApiTest, TheCubeMapOfAMapWithoutSamplesIsGrey) {
     MapClose();
     EXPECT_EQ(nullptr, MapGetCubeMapTexture(1));
     MapCinematicEnd();  // nothing without a map
+    ASSERT_EQ(1, MapLoad(L"(null)", 0, nullptr, 0));
+}
+
+// The server names props, sight keys and points while no map is loaded:
+// nothing happens and the queries answer as for a bare map.
+TEST_F(MapApiTest, ServerRequestsWithoutAMapDoNothing) {
+    MapClose();
+    ASSERT_EQ(nullptr, MapGetCurrent());
+    MapPropSetColor(7, {});
+    MapPropRestoreBlitTexture(7, 1);
+    MapPropSetPathEnabled(7, 0, false);
+    MapPropPlaySequence(7, 1, 0);
+    MapSightSetKeyState(7, 1);
+    float    altitude = 5;
+    MathVec3 normal   = {};
+    EXPECT_EQ(0, MapQueryAltitude({ 1, 2, 0 }, 0, &altitude, &normal));
+    EXPECT_EQ(0, altitude);
+    EXPECT_EQ(-1, normal.z);
+    EXPECT_EQ(1, MapIsPathingValid());
     ASSERT_EQ(1, MapLoad(L"(null)", 0, nullptr, 0));
 }
 

@@ -9,6 +9,8 @@
 #include "base/rtl/handle.h"
 #include "base/rtl/mem.h"
 #include "base/rtl/str.h"
+#include "engine/gr/grbuild.h"
+#include "engine/gr/grtex.h"
 #include "engine/gr/grxform.h"
 
 namespace {

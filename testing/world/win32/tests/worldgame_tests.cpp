@@ -16,6 +16,7 @@
 #include "client/const/constchar.h"
 #include "client/net/cli/gcapi.h"
 #include "client/net/cli/gcapi_local.h"
+#include "client/net/cli/gcauth.h"
 #include "client/net/cli/gcgame.h"
 #include "client/net/cli/gcportal.h"
 #include "client/net/cli/gcshop.h"
@@ -435,6 +436,22 @@ TEST_F(WorldGame, AccountDataIsKeptForTheNextLogin) {
     EXPECT_EQ(memcmp(kept, data, sizeof(data)), 0);
     std::vector<std::string> transcript = Transcript();
     EXPECT_NE(std::find(transcript.begin(), transcript.end(), "auth: account data stored (5 bytes)"), transcript.end());
+}
+
+// Account data sent on a session that never logged in belong to no
+// account: the world refuses them and serves the next login. The client's
+// own API holds them back until a login, so the records go out bare.
+TEST_F(WorldGame, AccountDataBeforeALoginAreRefusedAndTheWorldGoesOn) {
+    Connect();
+    const uint8_t data[3] = { 0xBA, 0xD0, 0x01 };
+    GcAuthSendAccountData(0x7E57, sizeof(data), data);
+    ASSERT_TRUE(Pump([&] { return Said("auth: account data before a login refused"); }));
+    EXPECT_TRUE(m_world.Running());
+
+    GcApiLogin(L"demo@example.com", L"demo-password-1", L"Ayla Demo");
+    ASSERT_TRUE(WaitForResult(NET_EVENT_LOGIN));
+    EXPECT_EQ(Results(NET_EVENT_LOGIN)[0].Word(0), 0u);
+    EXPECT_TRUE(m_world.Running());
 }
 
 // What the character-select page asks of the world: a character deleted and
