@@ -1816,6 +1816,20 @@ DRAW.update({976000 + n: (lambda k: lambda w, h, i: drop_button(k)(w, h))(k)
              for n, k in enumerate(('normal', 'hovered', 'pushed', 'disabled'))})
 
 
+def tab_bar(w, h):
+    """The store's category bar: a band that darkens downward under a gold rule."""
+    img = blank(w, h)
+    vgrad(img, (0, 0, w, h), mix(SLATE[2], BLUE, 0.2), SLATE[0], 230)
+    d = ImageDraw.Draw(img)
+    d.line([(0, 0), (w - 1, 0)], fill=rgba(GOLD))
+    d.line([(0, 1), (w - 1, 1)], fill=rgba(GOLD_LO))
+    d.line([(0, h - 1), (w - 1, h - 1)], fill=rgba(INK))
+    return img
+
+
+DRAW[976010] = lambda w, h, i: tab_bar(w, h)
+
+
 def main(argv):
     if len(argv) not in (3, 4):
         sys.exit('usage: uiartdraw.py SOURCE PACK [PREVIEW.png]')
