@@ -41,8 +41,6 @@ const uint8_t s_where[GM_START_MENU_ITEMS] = {
 
 bool GmStartMenuIsItemAvailable (unsigned item) {
     ASSERT(item < GM_START_MENU_ITEMS);
-    if (item >= GM_START_MENU_ITEMS)
-        return false;
     const unsigned map = MissionCliGetMap();
     if (map >= MISSION_MAPS)
         return false;
