@@ -14,7 +14,6 @@ enum : unsigned {
     WORLD_ITEMS_REPLY_DETAILS    = 351,
 };
 
-constexpr uint32_t WORLD_ITEMS_OWN_INVENTORY  = 1;
 constexpr uint32_t WORLD_ITEMS_HERO_INVENTORY = 8;
 constexpr uint32_t WORLD_ITEMS_BAG_KIND_CARRIED = 1;
 constexpr uint32_t WORLD_ITEMS_BAG_KIND_EQUIP   = 2;
@@ -62,5 +61,12 @@ std::vector<WorldRoomOut> WorldItemsOut () {
     out.push_back({ { WORLD_ITEMS_REPLY_INVENTORY, WORLD_ITEMS_HERO_INVENTORY, 1 }, {}, {} });
     out.push_back({ { WORLD_ITEMS_REPLY_BAG, WORLD_ITEMS_HERO_INVENTORY, WORLD_ITEMS_BAG_KIND_EQUIP, 0,
                       WORLD_ITEMS_HERO_EQUIP, ITEM_EQUIP_SLOTS, 0 }, {}, {} });
+    return out;
+}
+
+std::vector<WorldRoomOut> WorldItemsGoodsOut () {
+    std::vector<WorldRoomOut> out;
+    WorldItemsItem(&out, WORLD_ITEMS_GOODS[0], WORLD_ITEMS_TYPE_WEAPON);
+    WorldItemsItem(&out, WORLD_ITEMS_GOODS[1], WORLD_ITEMS_TYPE_CHEST);
     return out;
 }
