@@ -1823,6 +1823,38 @@ DRAW.update({
 })
 
 
+def drop_button(state):
+    """The 32 x 16 drop-down button: a small frame with its arrow at the right."""
+    fills = {'normal': (SLATE[3], SLATE[1]), 'hovered': (SLATE[4], SLATE[2]), 'pushed': (SLATE[1], SLATE[3]),
+             'disabled': (SLATE[1], SLATE[1])}
+    def paint(w, h):
+        top, bottom = fills[state]
+        edge = STEEL_LO if state == 'disabled' else BRONZE
+        light, dark = (GOLD_LO, GOLD_HI) if state == 'pushed' else (GOLD_HI, GOLD_LO)
+        color = STEEL if state == 'disabled' else GOLD_HI
+        return over(frame(w, h, top, bottom, edge=edge, light=light, dark=dark, border=1, radius=2),
+                    arrow('down', color, pressed=state == 'pushed', box=False)(h, h), (w - h - 1, 0))
+    return paint
+
+
+DRAW.update({976000 + n: (lambda k: lambda w, h, i: drop_button(k)(w, h))(k)
+             for n, k in enumerate(('normal', 'hovered', 'pushed', 'disabled'))})
+
+
+def tab_bar(w, h):
+    """The store's category bar: a band that darkens downward under a gold rule."""
+    img = blank(w, h)
+    vgrad(img, (0, 0, w, h), mix(SLATE[2], BLUE, 0.2), SLATE[0], 230)
+    d = ImageDraw.Draw(img)
+    d.line([(0, 0), (w - 1, 0)], fill=rgba(GOLD))
+    d.line([(0, 1), (w - 1, 1)], fill=rgba(GOLD_LO))
+    d.line([(0, h - 1), (w - 1, h - 1)], fill=rgba(INK))
+    return img
+
+
+DRAW[976010] = lambda w, h, i: tab_bar(w, h)
+
+
 def main(argv):
     if len(argv) not in (3, 4):
         sys.exit('usage: uiartdraw.py SOURCE PACK [PREVIEW.png]')

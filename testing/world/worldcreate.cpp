@@ -13,6 +13,7 @@
 #include "testing/world/world.h"
 #include "testing/world/worldchat.h"
 #include "testing/world/worldinstance.h"
+#include "testing/world/worldmerchant.h"
 
 #include "net/msg/tests/msgtestservers.h"
 
@@ -41,6 +42,8 @@ enum : unsigned {
     WORLD_CREATE_MSG_WALK_TO          = 60,
     WORLD_CREATE_MSG_POSITION         = 69,
     WORLD_CREATE_MSG_CHAT             = 98,
+    WORLD_CREATE_MSG_INTERACT         = 33,
+    WORLD_CREATE_MSG_TRANSACTION      = 75,
 };
 
 enum : unsigned {
@@ -327,6 +330,12 @@ void WorldGameSetUp (CMsgTestGameServer & game, const std::wstring & holdMapPath
         if (!state->gameMap)
             return true;
         return WorldInstanceOnLoaded(p, state->instance, msg);
+    });
+    peer.OnMessage(WORLD_CREATE_MSG_INTERACT, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
+        return !state->gameMap || WorldMerchantOnInteract(p, msg);
+    });
+    peer.OnMessage(WORLD_CREATE_MSG_TRANSACTION, [state] (CMsgTestPeer &, const CMsgTestPeer::Message & msg) {
+        return !state->gameMap || WorldMerchantOnTransaction(msg);
     });
     peer.OnMessage(WORLD_CREATE_MSG_CHAT, [] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
         return WorldChatOnText(p, msg);

@@ -1,6 +1,7 @@
 #include "testing/world/worlditems.h"
 
 #include "client/item/itcli.h"
+#include "engine/text/text.h"
 
 namespace {
 
@@ -14,7 +15,6 @@ enum : unsigned {
     WORLD_ITEMS_REPLY_DETAILS    = 351,
 };
 
-constexpr uint32_t WORLD_ITEMS_OWN_INVENTORY  = 1;
 constexpr uint32_t WORLD_ITEMS_HERO_INVENTORY = 8;
 constexpr uint32_t WORLD_ITEMS_BAG_KIND_CARRIED = 1;
 constexpr uint32_t WORLD_ITEMS_BAG_KIND_EQUIP   = 2;
@@ -31,12 +31,21 @@ constexpr uint32_t WORLD_ITEMS_FILE_BASE    = 0x1000;
 // The hero's record: level 20, professions 1 and 2, then its other values.
 constexpr uint32_t WORLD_ITEMS_HERO_RECORD[] = { 20, 1, 2, 5, 6, 7, 0 };
 
-// The item's general information, then its details: one of it, no name
-// of its own (the client composes one), no modifiers.
-void WorldItemsItem (std::vector<WorldRoomOut> * out, uint32_t item, uint32_t type) {
+// The items' names (strings.txt): the client composes each item's name
+// from its base name alone, as no modifier adds a prefix or a suffix.
+constexpr unsigned WORLD_ITEMS_NAME_BAG    = 1660;
+constexpr unsigned WORLD_ITEMS_NAME_WEAPON = 1661;
+constexpr unsigned WORLD_ITEMS_NAME_ARMOR  = 1662;
+constexpr unsigned WORLD_ITEMS_NAME_GOODS[std::size(WORLD_ITEMS_GOODS)] = { 1663, 1664 };
+static_assert(WORLD_ITEMS_NAME_GOODS[1] < WORD_VALUE_RADIX, "one-word references");
+
+// The item's general information, then its details: one of it, its name
+// parts a coded text of the one name, no modifiers.
+void WorldItemsItem (std::vector<WorldRoomOut> * out, uint32_t item, uint32_t type, unsigned name) {
     out->push_back({ { WORLD_ITEMS_REPLY_ITEM, item, WORLD_ITEMS_FILE_BASE + item, type, 0, 0, 0, 0, 0, WORLD_ITEMS_VALUE },
                      {}, {} });
-    out->push_back({ { WORLD_ITEMS_REPLY_DETAILS, item, 0, 1, 0, 0 }, L"", {}, 4 });
+    out->push_back({ { WORLD_ITEMS_REPLY_DETAILS, item, 0, 1, 0, 0 },
+                     std::wstring(1, (wchar_t) (WORD_VALUE_BASE + name)), {}, 4 });
 }
 
 } // namespace
@@ -44,13 +53,13 @@ void WorldItemsItem (std::vector<WorldRoomOut> * out, uint32_t item, uint32_t ty
 std::vector<WorldRoomOut> WorldItemsOut () {
     std::vector<WorldRoomOut> out;
     out.push_back({ { WORLD_ITEMS_REPLY_INVENTORY, WORLD_ITEMS_OWN_INVENTORY, 0 }, {}, {} });
-    WorldItemsItem(&out, WORLD_ITEMS_BAG_ITEM, ITEM_TYPE_BAG);
+    WorldItemsItem(&out, WORLD_ITEMS_BAG_ITEM, ITEM_TYPE_BAG, WORLD_ITEMS_NAME_BAG);
     out.push_back({ { WORLD_ITEMS_REPLY_BAG, WORLD_ITEMS_OWN_INVENTORY, WORLD_ITEMS_BAG_KIND_CARRIED, 0,
                       WORLD_ITEMS_BAG, WORLD_ITEMS_BAG_SLOTS, WORLD_ITEMS_BAG_ITEM }, {}, {} });
     out.push_back({ { WORLD_ITEMS_REPLY_BAG, WORLD_ITEMS_OWN_INVENTORY, WORLD_ITEMS_BAG_KIND_EQUIP, 0,
                       WORLD_ITEMS_EQUIP_BAG, ITEM_EQUIP_SLOTS, 0 }, {}, {} });
-    WorldItemsItem(&out, WORLD_ITEMS_WEAPON, WORLD_ITEMS_TYPE_WEAPON);
-    WorldItemsItem(&out, WORLD_ITEMS_ARMOR, WORLD_ITEMS_TYPE_CHEST);
+    WorldItemsItem(&out, WORLD_ITEMS_WEAPON, WORLD_ITEMS_TYPE_WEAPON, WORLD_ITEMS_NAME_WEAPON);
+    WorldItemsItem(&out, WORLD_ITEMS_ARMOR, WORLD_ITEMS_TYPE_CHEST, WORLD_ITEMS_NAME_ARMOR);
     out.push_back({ { WORLD_ITEMS_REPLY_PUT, WORLD_ITEMS_OWN_INVENTORY, WORLD_ITEMS_WEAPON, WORLD_ITEMS_BAG, 0 }, {}, {} });
     out.push_back({ { WORLD_ITEMS_REPLY_PUT, WORLD_ITEMS_OWN_INVENTORY, WORLD_ITEMS_ARMOR, WORLD_ITEMS_BAG, 1 }, {}, {} });
 
@@ -62,5 +71,12 @@ std::vector<WorldRoomOut> WorldItemsOut () {
     out.push_back({ { WORLD_ITEMS_REPLY_INVENTORY, WORLD_ITEMS_HERO_INVENTORY, 1 }, {}, {} });
     out.push_back({ { WORLD_ITEMS_REPLY_BAG, WORLD_ITEMS_HERO_INVENTORY, WORLD_ITEMS_BAG_KIND_EQUIP, 0,
                       WORLD_ITEMS_HERO_EQUIP, ITEM_EQUIP_SLOTS, 0 }, {}, {} });
+    return out;
+}
+
+std::vector<WorldRoomOut> WorldItemsGoodsOut () {
+    std::vector<WorldRoomOut> out;
+    WorldItemsItem(&out, WORLD_ITEMS_GOODS[0], WORLD_ITEMS_TYPE_WEAPON, WORLD_ITEMS_NAME_GOODS[0]);
+    WorldItemsItem(&out, WORLD_ITEMS_GOODS[1], WORLD_ITEMS_TYPE_CHEST, WORLD_ITEMS_NAME_GOODS[1]);
     return out;
 }

@@ -2,7 +2,8 @@
 // What a player carries on the map: an inventory with one bag holding a
 // weapon and a chest armour, an empty equipment bag, and a hero with an
 // inventory of its own to equip, as the item and character channels send
-// them. Every connection has its own item and inventory ids, the same ones.
+// them; and the villager's goods. Every connection has its own item and
+// inventory ids, the same ones.
 
 #include "testing/world/worldroom.h"
 
@@ -13,5 +14,10 @@ constexpr uint32_t WORLD_ITEMS_HERO       = 4;   // the hero id
 constexpr uint32_t WORLD_ITEMS_HERO_AGENT = 20;  // past the players and the villager
 constexpr uint32_t WORLD_ITEMS_WEAPON     = 1;
 constexpr uint32_t WORLD_ITEMS_ARMOR      = 2;
+constexpr uint32_t WORLD_ITEMS_OWN_INVENTORY = 1;
+// The goods the villager sells: a weapon and a chest armour of their own.
+inline constexpr uint32_t WORLD_ITEMS_GOODS[] = { 70, 71 };
 
 std::vector<WorldRoomOut> WorldItemsOut ();
+// The goods' records, in no bag.
+std::vector<WorldRoomOut> WorldItemsGoodsOut ();

@@ -67,6 +67,7 @@ constexpr uint32_t WORLD_ROOM_TICK_MS  = 100;
 // Player ids 1 to this; the villager's agent follows them.
 constexpr uint32_t WORLD_ROOM_PLAYERS  = 8;
 constexpr uint32_t WORLD_ROOM_VILLAGER = WORLD_ROOM_PLAYERS + 1;
+static_assert(WORLD_ROOM_VILLAGER == WORLD_ROOM_VILLAGER_AGENT);
 // Players stand in a row along y when they arrive, the first at the origin.
 constexpr float    WORLD_ROOM_ROW_STEP = 600.0f;
 // Agents turn while walking and make no obstacle tests (the map has no
@@ -545,6 +546,17 @@ bool WorldRoomSpeak (CMsgTestPeer & peer,
         return false;
     for (const WorldRoomOut & out : say(self->character))
         WorldRoomToAll(room, out);
+    room.wake.notify_one();
+    return true;
+}
+
+bool WorldRoomTell (CMsgTestPeer & peer, const std::vector<WorldRoomOut> & out) {
+    WorldRoom &                 room = s_worldRoom;
+    std::lock_guard<std::mutex> lock(room.lock);
+    WorldRoomMember *           self = WorldRoomFind(room, peer);
+    if (!self)
+        return false;
+    self->out.insert(self->out.end(), out.begin(), out.end());
     room.wake.notify_one();
     return true;
 }

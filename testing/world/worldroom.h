@@ -40,3 +40,9 @@ void     WorldRoomStop (CMsgTestPeer & peer, float x, float y);
 // all the room queued before. False off the map.
 bool     WorldRoomSpeak (CMsgTestPeer & peer,
                          const std::function<std::vector<WorldRoomOut>(const std::wstring & character)> & say);
+// Messages to the connection's own player on the map, after all the room
+// queued before. False off the map.
+bool     WorldRoomTell (CMsgTestPeer & peer, const std::vector<WorldRoomOut> & out);
+
+// The villager's agent, past the players' ids.
+constexpr uint32_t WORLD_ROOM_VILLAGER_AGENT = 9;

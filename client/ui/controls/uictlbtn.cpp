@@ -1,5 +1,5 @@
 // The button looks: the game button, the flat toggle button, the
-// expand/collapse button and the check box class.
+// expand/collapse button, the drop-down button and the check box class.
 
 #include "client/ui/controls/uictllook.h"
 
@@ -29,6 +29,8 @@ constexpr uint32_t BTN_ART_TOGGLE_DOWN     = 134698;
 constexpr uint32_t BTN_ART_TOGGLE_HOVER    = 134696;
 constexpr uint32_t BTN_ART_TOGGLE_CHECK    = 157942;  // 64 x 64
 constexpr uint32_t BTN_ART_EXPAND          = 193142;  // 32 x 32: four 16 x 16 arrows
+constexpr Coord2u  BTN_DROP_DIMS           = { 32, 16 };
+constexpr uint32_t BTN_ART_DROP            = 976000;  // the local world's own: four arts from here
 constexpr unsigned BTN_TEXT_LAYER          = 6;
 constexpr uint32_t BTN_TEXT_EFFECTS        = 0x40;
 constexpr Argb     BTN_TEXT_COLOR          = 0xffffffff;
@@ -58,6 +60,16 @@ unsigned BtnCheckImage (FrameId frameId) {
     if (!FrameIsEnabled(frameId))
         return checked ? 4 : 5;
     return (checked ? 2 : 0) + (CtlBtnIsPushed(frameId) ? 1 : 0);
+}
+
+// The drop-down button's art, after BTN_ART_DROP: normal, hovered, pushed,
+// disabled.
+unsigned BtnDropState (FrameId frameId) {
+    if (!FrameIsEnabled(frameId))
+        return 3;
+    if (BtnIsDown(frameId))
+        return 2;
+    return FrameIsMouseOver(frameId) ? 1 : 0;
 }
 
 MathRect BtnInsets (const FrameMsgHdr & hdr) {
@@ -208,6 +220,31 @@ int UiCtlBtnExpandProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
         }
         case FRAME_MSG_QUERY_INSETS:
             *(MathRect *) reply = {};
+            return 1;
+    }
+    return FrameDefProc(hdr, msg, reply);
+}
+
+int UiDropButtonLookProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
+    switch (hdr.msgId) {
+        case FRAME_MSG_CLASS_BASE:
+            ((FrameClassBaseQuery *) msg)->baseProc = CtlBtnProc;
+            break;
+        case FRAME_MSG_DRAW: {
+            // The picture is all there is: no check mark, no label.
+            const FrameMsgDraw & draw = *(const FrameMsgDraw *) msg;
+            if (draw.element == CTL_BTN_ELEMENT_BACKGROUND)
+                UiArtDrawImage(hdr.frameId, draw.rect, BTN_ART_DROP + BtnDropState(hdr.frameId), BTN_DROP_DIMS,
+                               draw.layer, UI_ART_TEX_OP, UI_ART_LAYER_FLAGS, draw.out);
+            return 1;
+        }
+        case FRAME_MSG_QUERY_INSETS:
+            *(MathRect *) reply = {};
+            return 1;
+        case FRAME_MSG_MEASURE:
+            *((const FrameMsgMeasure *) msg)->answer = { (float) BTN_DROP_DIMS.x, (float) BTN_DROP_DIMS.y };
+            return 1;
+        case CTL_BTN_MSG_DRAW_TEXT:
             return 1;
     }
     return FrameDefProc(hdr, msg, reply);

@@ -21,6 +21,8 @@ int UiCtlBtnProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 int UiCtlToggleBtnProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 // A check box acting on mouse-down, drawn as an expand/collapse arrow.
 int UiCtlBtnExpandProc (const FrameMsgHdr & hdr, void * msg, void * reply);
+// A 32 x 16 drop-down button: its picture by state, no label.
+int UiDropButtonLookProc (const FrameMsgHdr & hdr, void * msg, void * reply);
 // The game button as a check box, whatever its create styles; classes above
 // it draw their own pictures over its elements.
 int UiCtlCheckProc (const FrameMsgHdr & hdr, void * msg, void * reply);

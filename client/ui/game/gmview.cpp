@@ -9,6 +9,7 @@
 #include "client/ui/game/gmviewinv.h"
 #include "client/ui/game/gmviewmission.h"
 #include "client/ui/game/gmviewmove.h"
+#include "client/ui/game/gmviewmsg.h"
 #include "client/ui/game/gmviewnpc.h"
 #include "client/ui/game/gmviewreflect.h"
 #include "client/ui/game/gmviewroute.h"
@@ -20,6 +21,7 @@
 #include "client/ui/uigame.h"
 #include "client/ui/uiicon.h"
 #include "client/ui/uiroot.h"
+#include "client/char/chclireq.h"
 #include "client/cinematic/cinecli.h"
 #include "client/cinematic/cicliui.h"
 #include "base/rtl/prop.h"
@@ -111,11 +113,15 @@ void GmViewRender (FrameId frameId, const FrameMsgRender & render) {
     GrDeviceRenderModels(nullptr, models.Count(), models.Ptr(), 0);
 }
 
-// The agent comes from a window's list of views: one that is gone since is
-// not selected.
+// The agent comes from a window's list of views or a click on the world:
+// one that is gone since is neither selected nor talked to.
 void GmViewSelect (const UiMsgGameSelect & select) {
-    if (AvValidate(select.agent))
-        AvSelectSetManual(select.agent);
+    if (!AvValidate(select.agent))
+        return;
+    AvSelectSetManual(select.agent);
+    if (!(select.selectFlags & GM_SELECT_FLAG_NO_INTERACT))
+        CharCliRequestInteract(select.selectFlags & (GM_SELECT_FLAG_DUE_TO_CLICK | GM_SELECT_FLAG_DBL_CLICK),
+                               select.agent);
 }
 
 } // namespace
@@ -170,6 +176,7 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             break;
         case FRAME_MSG_MOUSE_DOWN:
             if (GmViewCompassPress(hdr.frameId, *(const FrameMouseMsg *) msg) ||
+                GmViewMovePickAgent(hdr.frameId, *(const FrameMouseMsg *) msg) ||
                 GmViewMoveClick(hdr.frameId, *(const FrameMouseMsg *) msg) ||
                 GmViewCamPress(*(const FrameMouseMsg *) msg))
                 return 1;

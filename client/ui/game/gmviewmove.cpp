@@ -5,6 +5,7 @@
 #include "client/present/av.h"
 #include "client/ui/game/gmapi.h"
 #include "client/ui/game/gmview.h"
+#include "client/ui/game/gmviewmsg.h"
 #include "engine/agent/agdef.h"
 #include "engine/frame/frinput.h"
 #include "engine/gr/grxform.h"
@@ -21,6 +22,10 @@ constexpr float GM_MOVE_WALK_REACH     = 1000.0f;
 constexpr float GM_MOVE_RENEW_S        = 0.25f;
 // How far a click looks for the ground.
 constexpr float GM_MOVE_PICK_LENGTH    = 5000.0f;
+// A click takes any kind of agent but the player's own character.
+constexpr uint32_t GM_MOVE_PICK_NOT_CONTROLLED = 0x2000000;
+constexpr uint32_t GM_MOVE_PICK_FILTER =
+    AV_KIND_CHAR | AV_KIND_GADGET | AV_KIND_ITEM | GM_MOVE_PICK_NOT_CONTROLLED;
 
 struct GmMoveKeys {
     bool forward, backward, left, right;
@@ -98,6 +103,23 @@ void GmViewLoadCamera (FrameId view, MathVec3 * eye, MathVec3 * target) {
     GmApiGetCamera(eye, target);
     GrTransformLoadIdentity(GR_TRANSFORM_VIEW);
     GrTransformLookAt(GR_TRANSFORM_VIEW, *eye, *target, GM_VIEW_UP);
+}
+
+// A single click targets the agent; a double click also interacts with it,
+// as the windows' lists of agents do.
+bool GmViewMovePickAgent (FrameId view, const FrameMouseMsg & mouse) {
+    if (mouse.button != 0 || !MapIsCreated())
+        return false;
+    MathVec3 eye, target;
+    GmViewLoadCamera(view, &eye, &target);
+    const unsigned agent = AvPickAgent(GM_MOVE_PICK_FILTER, { mouse.x, mouse.y });
+    if (!agent)
+        return false;
+    UiMsgGameSelect select = { (mouse.doubleClick & 1) ? GM_SELECT_FLAG_DUE_TO_CLICK | GM_SELECT_FLAG_DBL_CLICK
+                                                       : GM_SELECT_FLAG_DBL_CLICK | GM_SELECT_FLAG_NO_INTERACT,
+                               agent };
+    FrameBroadcastMsg(UI_MSG_GAME_SELECT, &select, nullptr);
+    return true;
 }
 
 // The ray under the pointer, from the near plane into the world.

@@ -1,6 +1,7 @@
 #pragma once
 // The player's movement input on the game view: held keys walk and turn the
-// controlled character, a left click on the ground walks it there.
+// controlled character, a left click on an agent selects it (a double click
+// interacts with it too), one on the ground walks the character there.
 
 #include "engine/frame/frame.h"
 
@@ -13,6 +14,8 @@ bool GmViewMoveKey (uint32_t key, bool down);
 void GmViewMoveUpdate (float seconds);
 // Lets go of every held key, as when the view leaves the game.
 void GmViewMoveRelease ();
+// True when the click met an agent, which UI_MSG_GAME_SELECT then carries.
+bool GmViewMovePickAgent (FrameId view, const FrameMouseMsg & mouse);
 // True when the click met the ground and the character walks there.
 bool GmViewMoveClick (FrameId view, const FrameMouseMsg & mouse);
 // The game camera's view and projection for the view's frame.

@@ -40,7 +40,7 @@ enum : unsigned {
     UI_MSG_OPEN_TEMPLATE_CODE          = 0x100001b9,  // TemplateCodeOpenMsg
 };
 
-// selectFlags of UiMsgGameSelectPlayer.
+// selectFlags of UiMsgGameSelect and UiMsgGameSelectPlayer.
 constexpr uint32_t GM_SELECT_FLAG_DUE_TO_CLICK = 0x1;
 constexpr uint32_t GM_SELECT_FLAG_DBL_CLICK    = 0x2;
 constexpr uint32_t GM_SELECT_FLAG_NO_INTERACT  = 0x4;

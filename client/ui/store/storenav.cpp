@@ -6,6 +6,7 @@
 #include "client/ui/store/storeui.h"
 
 #include "client/ui/controls/uictlinstance.h"
+#include "client/ui/uiart.h"
 #include "engine/controls/ctltext.h"
 #include "engine/frame/frdraw.h"
 #include "engine/frame/frinput.h"
@@ -41,6 +42,9 @@ constexpr unsigned TAB_TEXTS[STORE_TABS]      = { 32943, 32944 };  // by categor
 constexpr unsigned TAB_CATEGORIES[STORE_TABS] = { 1, 0 };          // tab 0 is the rightmost
 constexpr uint32_t TAB_STYLES[STORE_TABS]     = { 0x10000 | 0x300, 0x1000 | 0x300 };
 constexpr float    TAB_GAP                    = 50;
+constexpr uint32_t TAB_BAR_ART                = 976010;  // the local world's own
+constexpr Coord2u  TAB_BAR_ART_DIMS           = { 256, 64 };
+constexpr unsigned TAB_BAR_LAYER              = 1;
 
 class StoreNavBar final : public UiCtlInstance {
 public:
@@ -175,6 +179,11 @@ public:
             FrameSendMsg(FrameGetChild(m_frameId, tab), STORE_BUTTON_MSG_LATCH,
                          FrameMsgFromValue(tab == note.childCode), nullptr);
         FrameBroadcastMsg(StoreMsgSelectCategory, FrameMsgFromValue(TAB_CATEGORIES[note.childCode]), nullptr);
+    }
+    void OnNcDraw (void * msg) override {
+        const FrameMsgPaint & paint = *(const FrameMsgPaint *) msg;
+        if (paint.layerMask & 1u << TAB_BAR_LAYER)
+            UiArtDrawImage(m_frameId, paint.frameRect, TAB_BAR_ART, TAB_BAR_ART_DIMS, TAB_BAR_LAYER);
     }
     void OnResize (void *) override {
         MathRect margins = StoreLocalRect(m_frameId);

@@ -76,6 +76,35 @@ TEST_F(UiCtlLook, HoverAddsTheGlowOverTheBackground) {
     EXPECT_EQ((Art{ 134705 }), UiTestLayerArt(b, 0));
 }
 
+// The drop-down button: one 32 x 16 picture by state, whatever its label.
+TEST_F(UiCtlLook, DropButtonShowsItsPictureByStateAtItsOwnSize) {
+    struct Case {
+        const char * name;
+        bool         down;
+        bool         enabled;
+        bool         hovered;
+        uint32_t     art;
+    };
+    const Case cases[] = {
+        { "normal", false, true, false, 976000 },
+        { "hovered", false, true, true, 976001 },
+        { "pushed", true, true, true, 976002 },
+        { "disabled", true, false, true, 976003 },
+    };
+    for (const Case & c : cases) {
+        FrameId b = Look(c.name, UiDropButtonLookProc, 0);
+        CtlBtnSetTextLiteral(b, L"label");
+        CtlBtnSetChecked(b, c.down);
+        FrameEnable(b, c.enabled);
+        MoveTo(c.hovered ? MathVec2{ 60, 25 } : MathVec2{ 400, 400 });
+        Step();
+        EXPECT_EQ((Art{ c.art }), UiTestLayerArt(b, 0)) << c.name;
+        EXPECT_TRUE(UiTestLayerArt(b, 6).empty()) << c.name;
+        EXPECT_EQ("32 16", Text(FrameMeasure(b, { 0, 0 }))) << c.name;
+        FrameDestroy(b);
+    }
+}
+
 TEST_F(UiCtlLook, CheckMarksPickTheirImageByCheckedPushedAndEnabled) {
     struct Case {
         bool     checked;

@@ -111,7 +111,7 @@ void CGmCharAction::Handle (const FrameMsgHdr & hdr, void * msg, void * reply) {
 
 int GmCharActionProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     if (hdr.msgId == FRAME_MSG_CLASS_BASE) {
-        ((FrameClassBaseQuery *) msg)->baseProc = UiCtlBtnProc;
+        ((FrameClassBaseQuery *) msg)->baseProc = UiDropButtonLookProc;
         return 0;
     }
     return CtlInstance::Proc<CGmCharAction>(hdr, msg, reply);

@@ -7,6 +7,7 @@
 #include "base/rtl/array.h"
 #include "client/ui/controls/uictlinstance.h"
 #include "client/ui/controls/uictllook.h"
+#include "client/ui/controls/uictlseparator.h"
 #include "engine/controls/ctlframelist.h"
 #include "engine/controls/ctltext.h"
 #include "engine/controls/ctlview.h"
@@ -65,11 +66,11 @@ class AtnPartyListHeader : public UiCtlInstance {
 public:
     void OnCreate (void *) override {
         FrameSetTextStyle(m_frameId, 3);
+        // First, so that the columns draw over it.
+        FrameCreate(m_frameId, 0, HEADER_DECOR, UiCtlSeparatorProc, nullptr, nullptr);
         for (const AtnColumn & column : ATN_COLUMNS)
             AtnHeaderSetColumn(FrameCreate(m_frameId, column.styles, column.code, CtlTextProc, nullptr, nullptr),
                                column.text, column.tip);
-        FrameSubclass(FrameCreate(m_frameId, 0, HEADER_DECOR, FrameDefProc, nullptr, nullptr), UiCtlPanelProc,
-                      UI_CTL_PANEL_CLASS_FLAT);
     }
     bool OnControlMsg (const FrameMsgHdr & hdr, void * msg, void *, int * result) {
         if (hdr.msgId != ATN_HEADER_MSG_TYPE)
@@ -84,7 +85,7 @@ public:
         const MathVec2 size = ((const FrameMsgRectChanged *) msg)->clientSize;
         MathRect       rect = { 0, 0, size.x, size.y };
         MathRect       all  = rect;
-        FramePlaceInMargins(Child(HEADER_DECOR), 0x21, &all, nullptr);
+        FramePlaceInMargins(Child(HEADER_DECOR), FRAME_PLACE_FILL_H | FRAME_PLACE_FILL_V, &all, nullptr);
         FrameMarginsShrink(4, FRAME_EDGE_LEFT | FRAME_EDGE_RIGHT, &rect);
         for (const AtnColumnPlace & place : ATN_HEADER_PLACES) {
             FrameMarginsParams fixed = { FrameMarginsParams::WIDTH_GIVEN, place.width, 0, 0, 0, 0, 0 };

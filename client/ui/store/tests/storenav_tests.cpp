@@ -5,6 +5,7 @@
 #include "client/ui/store/tests/storetest.h"
 
 #include "client/ui/controls/uictllook.h"
+#include "client/ui/tests/uitest.h"
 #include "engine/controls/ctledit.h"
 #include "engine/controls/ctlframelist.h"
 #include "engine/controls/ctltext.h"
@@ -134,6 +135,10 @@ TEST_F(StoreNavTest, ATabClickSelectsItsCategoryAgainAndAgain) {
     Run(400);
     const FrameId shown = FrameGetChild(store, STORE_CHILD_CATEGORIES);
     ASSERT_NE(shown, 0u);
+    // Placed where the store's form would put it, the bar stands on its art.
+    FrameSetRect(shown, { 16, 96 }, { 180, 64 });
+    Step();
+    EXPECT_EQ(UiTestLayerArt(shown, 1), (std::vector<uint32_t>{ 976010 }));
     pageMsgs.clear();
     for (unsigned click = 0; click < 2; ++click) {
         FrameNotify(FrameGetChild(shown, 0), CTL_NOTIFY_CLICKED, 0, nullptr);

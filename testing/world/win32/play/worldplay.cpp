@@ -304,7 +304,7 @@ bool WorldPlayTest::WaitForGone (const wchar_t name[], std::initializer_list<Fra
     return WaitFor([&] { return !WorldPlayFindOnContext(name, childCodes).id; });
 }
 
-bool WorldPlayTest::ClickAt (const WorldPlayFrame & frame, float across, float up) {
+LPARAM WorldPlayPointTo (const WorldPlayFrame & frame, float across, float up) {
     RECT       client = {};
     const HWND window = WorldPlayWindow();
     GetClientRect(window, &client);
@@ -316,6 +316,12 @@ bool WorldPlayTest::ClickAt (const WorldPlayFrame & frame, float across, float u
     const LPARAM at = MAKELPARAM(point.x, point.y);
     ClientToScreen(window, &point);
     SetCursorPos(point.x, point.y);
+    return at;
+}
+
+bool WorldPlayTest::ClickAt (const WorldPlayFrame & frame, float across, float up) {
+    const HWND   window = WorldPlayWindow();
+    const LPARAM at     = WorldPlayPointTo(frame, across, up);
     PostMessageW(window, WM_MOUSEMOVE, 0, at);
     const FrameId id    = frame.id;
     FrameId       under = 0;

@@ -111,6 +111,11 @@ std::vector<WorldPlayMsg> WorldPlayKeys (const std::wstring & text);
 void WorldPlaySend (HWND window, std::vector<WorldPlayMsg>::const_iterator begin,
                     std::vector<WorldPlayMsg>::const_iterator end);
 
+// The desktop's pointer put at a point of the frame (shares of its width
+// and height from its bottom left); the point in the client's window, as
+// the mouse's messages carry it.
+LPARAM WorldPlayPointTo (const WorldPlayFrame & frame, float across, float up);
+
 // The visible window of the class in this process, or null.
 HWND WorldPlayFindWindow (const wchar_t className[]);
 // The client's window in this process.

@@ -158,6 +158,25 @@ TEST_F(UiCapture, DialogsTooltipsAndCarouselShowTheirArt) {
         ExpectFilled("tooltip: nothing below", { 0, tip.y1 + 1, 320, 240 }, 0xff000000);
         In([&] { FrameDestroy(frame); });
     }
+    {
+        // The drop-down button's art texel for texel, its mark (a quarter of
+        // the art's 16 rows) at the top-left.
+        const MathVec2  pos = { 260, 608 }, size = { 32, 16 };
+        const UiCapRect button = UiCapFromFrame(pos, size);
+        FrameId         frame  = 0;
+        In([&] {
+            frame = FrameCreate(0, 0, 1, UiDropButtonLookProc, nullptr, nullptr);
+            FrameSetRect(frame, pos, size);
+        });
+        Capture();
+        ExpectFilled("drop button: mark", UiCapRect{ button.x0, button.y0, button.x0 + 4, button.y0 + 4 },
+                     UiCapArtColor(976000, true));
+        ExpectFilled("drop button: art", UiCapRect{ button.x0 + 4, button.y0, button.x1, button.y1 }.Inset(1),
+                     UiCapArtColor(976000));
+        ExpectFilled("drop button: nothing right of it", { button.x1 + 1, button.y0, button.x1 + 8, button.y1 },
+                     0xff000000);
+        In([&] { FrameDestroy(frame); });
+    }
     CaptureCarousel();
     CaptureEdit();
 }

@@ -184,6 +184,39 @@ TEST_F(GmViewRouteTest, SelectPlayerTargetsTheCharacterAndInteractsOnlyWhenAsked
     MapClose();
 }
 
+// An agent picked on the world or a map: flags 6 target it, 3 (a double
+// click) talk to it too; one without a view is left alone.
+TEST_F(GmViewRouteTest, SelectAgentTargetsItAndInteractsOnlyWhenAsked) {
+    ASSERT_EQ(1, MapLoad(L"(null)", 0, nullptr, 0));
+    AgentTestCreate(GM_TEST_AGENT, 8, 0);
+    AvCreateCharView(GM_TEST_AGENT, 0);
+    TakeSent();
+    UiMsgGameSelect select = { 6, GM_TEST_AGENT };
+    Send(UI_MSG_GAME_SELECT, &select);
+    EXPECT_EQ(GM_TEST_AGENT, AvSelectGetManual());
+    std::vector<GameStateSent> sent = TakeSent();
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ(191u, sent[0].id);
+
+    AvSelectSetManual(0);
+    TakeSent();
+    select.selectFlags = 3;
+    Send(UI_MSG_GAME_SELECT, &select);
+    sent = TakeSent();
+    ASSERT_EQ(2u, sent.size());
+    EXPECT_EQ(33u, sent[1].id);
+    EXPECT_EQ(3u, sent[1].record.at(4));
+    EXPECT_EQ(GM_TEST_AGENT, sent[1].Word(2));
+
+    AvSelectSetManual(0);
+    TakeSent();
+    select.agent = GM_TEST_AGENT + 1;
+    Send(UI_MSG_GAME_SELECT, &select);
+    EXPECT_EQ(0u, AvSelectGetManual());
+    EXPECT_TRUE(TakeSent().empty());
+    MapClose();
+}
+
 TEST_F(GmViewRouteTest, VendorServicesShareOneDialogPerConversation) {
     // A first service of vendor 70 (not in view: the missing text as title).
     CharCliOfferRecord service = { 16, 70, 0, 70 };  // a page that asks nothing of the own inventory

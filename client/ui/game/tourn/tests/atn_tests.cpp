@@ -6,6 +6,7 @@
 
 #include "client/ui/controls/uictldropmenu.h"
 #include "client/ui/controls/uictlgroupheader.h"
+#include "client/ui/controls/uictlseparator.h"
 #include "client/ui/game/gmtext.h"
 #include "engine/controls/ctlbtn.h"
 #include "testing/testlog.h"
@@ -309,6 +310,19 @@ TEST_F(AtnPartyListTest, UnderWayListsActiveThenAll) {
     EXPECT_EQ(second2, Coded(FrameGetChild(lines[1].second[0], 3)));
     EXPECT_EQ(std::wstring(TextEncodeParams(59857, { { 1, 4 + 1 }, { 2, 2 }, { 3, 3 } })),
               Coded(FrameGetChild(lines[1].second[0], 2)));
+}
+
+// The column header's background is the plain decor over its whole rect.
+TEST_F(AtnPartyListTest, HeaderStandsOnThePlainDecor) {
+    const FrameId header = FrameCreate(m_root, 0, 1, AtnPartyListHeaderProc, nullptr, nullptr);
+    FrameSetRect(header, { 0, 0 }, { 400, 24 });
+    FrameRectLayoutPass();
+    const FrameId decor = FrameGetChild(header, 0);
+    EXPECT_TRUE(FrameHasClass(decor, UiCtlSeparatorProc));
+    const MathRect rect = FrameGetWindowRect(decor);
+    EXPECT_EQ(400, rect.x1 - rect.x0);
+    EXPECT_EQ(24, rect.y1 - rect.y0);
+    FrameDestroy(header);
 }
 
 // Mutual opponents pair up, the pairs alternating their shading; two
