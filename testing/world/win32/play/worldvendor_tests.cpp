@@ -19,7 +19,7 @@
 #include "engine/controls/ctltextml.h"
 #include "engine/controls/ctlview.h"
 #include "engine/gr/grxform.h"
-#include "engine/present/av.h"
+#include "client/present/av.h"
 
 #include <algorithm>
 #include <cmath>
