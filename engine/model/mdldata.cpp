@@ -61,6 +61,16 @@ ModelGeometry::~ModelGeometry () {
     Clear();
 }
 
+// Here, not with the views that build them: every geometry frees its cache.
+ModelDebugGeosets::~ModelDebugGeosets () {
+    for (HGrGeoset geoset : solids)
+        HandleClose(geoset);
+    for (HGrGeoset geoset : walls)
+        HandleCloseSafe(geoset);
+    for (HGrGeoset geoset : flat)
+        HandleCloseSafe(geoset);
+}
+
 void ModelGeometry::Clear () {
     for (unsigned i = 0; i < m_meshCount; ++i)
         HandleCloseSafe(m_meshGeosets[i]);

@@ -240,15 +240,6 @@ const ModelDebugGeosets & Paths (ModelGeometry * geom) {
 
 } // namespace
 
-ModelDebugGeosets::~ModelDebugGeosets () {
-    for (HGrGeoset geoset : solids)
-        HandleClose(geoset);
-    for (HGrGeoset geoset : walls)
-        HandleCloseSafe(geoset);
-    for (HGrGeoset geoset : flat)
-        HandleCloseSafe(geoset);
-}
-
 void ModelDebugSolids (ModelGeometry * geom, ModelDebugParts * parts) {
     const ModelDebugGeosets & cache = Solids(geom);
     for (unsigned s = 0; s < cache.solids.Count(); ++s)
