@@ -200,9 +200,9 @@ int CrPickTitleProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     switch (hdr.msgId) {
         case FRAME_MSG_CLASS_BASE: {
             // The text control under the look takes the title text.
-            auto * query            = (FrameClassBaseQuery *) msg;
-            query->baseProc         = UiCtlTextProc;
-            query->baseCreateParam  = query->createParam;
+            auto * query           = (FrameClassBaseQuery *) msg;
+            query->baseProc        = UiCtlTextProc;
+            query->baseCreateParam = query->createParam;
             return 0;
         }
         case FRAME_MSG_PAINT: {
