@@ -198,9 +198,13 @@ int CrCellProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
 // on the right and below.
 int CrPickTitleProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     switch (hdr.msgId) {
-        case FRAME_MSG_CLASS_BASE:
-            ((FrameClassBaseQuery *) msg)->baseProc = UiCtlTextProc;
+        case FRAME_MSG_CLASS_BASE: {
+            // The text control under the look takes the title text.
+            auto * query           = (FrameClassBaseQuery *) msg;
+            query->baseProc        = UiCtlTextProc;
+            query->baseCreateParam = query->createParam;
             return 0;
+        }
         case FRAME_MSG_PAINT: {
             const auto & paint = *(const FrameMsgPaint *) msg;
             UiArtDrawImage(hdr.frameId, { -5, -8, paint.width + 8, paint.height }, CR_PICK_TITLE_ART, { 256, 64 }, 0);

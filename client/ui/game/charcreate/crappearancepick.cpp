@@ -115,7 +115,8 @@ void CrPicker::OnCreate (void * msg) {
     m_context          = param.context;
     m_property         = param.property;
     const FrameId title = FrameCreate(m_frameId, 0, CR_PICK_CHILD_TITLE, CrPickTitleProc,
-                                      (void *) TextEncode(CrPickTitle(m_property)), nullptr);
+                                      (void *) TextEncode(CrPickTitle(m_property)), L"Title");
+    FrameSetLayer(title, 1);  // over the background
     FrameSetTextStyle(title, CR_PICK_TITLE_STYLE);
     CtlTextSetColor(title, CR_PICK_TITLE_COLOR);
     wchar_t name[16];

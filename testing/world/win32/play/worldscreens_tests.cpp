@@ -14,6 +14,7 @@
 #include "client/ui/char/uichinfo.h"
 #include "client/ui/char/uichselect.h"
 #include "client/ui/controls/uicardselect.h"
+#include "client/ui/game/charcreate/crappearance_local.h"
 #include "client/const/constkey.h"
 #include "client/ui/dialog/dlgkey.h"
 #include "client/ui/dialog/dlgoptions.h"
@@ -21,6 +22,7 @@
 #include "client/ui/uigame.h"
 #include "client/ui/uipregame_local.h"
 #include "engine/controls/ctlframelist.h"
+#include "engine/frame/frinput.h"
 #include "engine/controls/ctltextselectable.h"
 #include "engine/gr/gr.h"
 #include "engine/gr/grimage.h"
@@ -47,6 +49,23 @@ constexpr uint32_t SCREENS_CLEAR = 0xff000000;
 // Panels and buttons fill their rectangles; text and borders a part.
 constexpr double SCREENS_MIN_DRAWN = 0.5;
 constexpr char   SCREENS_DIR[]     = QV_SCREENS_DIR;
+// A cell that shows a character varies; a blank one, a white square or the
+// bare panel behind an empty frame, hardly: the standard deviation of its
+// grey levels, inside the frame art that borders it, 0 to 255.
+constexpr double SCREENS_CELL_MIN_SPREAD = 16;
+constexpr LONG   SCREENS_CELL_BORDER     = 6;
+// The appearance pickers and their titles. The hair colour cells look down
+// on the hair, and a dark colour over the dark panel spreads no more than a
+// blank cell: only the other pickers' cells are measured.
+const struct {
+    const wchar_t * name;
+    const char *    title;
+    bool            measured;
+} s_screensPickers[] = { { L"HairStyle", "Hair style", true },
+                         { L"HairColor", "Hair colour", false },
+                         { L"FaceType", "Face", true },
+                         { L"SkinColor", "Skin colour", true } };
+
 // Made in the world's folder once the loading screen is shot: until then the
 // world holds the map back, and the loading screen stays.
 constexpr wchar_t SCREENS_MAP_RELEASE[] = L"map-released";
@@ -263,6 +282,51 @@ protected:
                     << "lines " << a << " and " << b << " overlap";
     }
 
+    // Every choice of the open appearance picker shows in its cell: the
+    // grey levels inside each shown cell spread.
+    void ExpectPickerCellsDrawn (const wchar_t picker[]) {
+        SCOPED_TRACE(WorldPlayNarrow(picker));
+        struct Cells {
+            WorldPlayShot     shot;
+            CrPickState       state{};
+            std::vector<RECT> rects;
+        };
+        const Cells cells = WorldPlayOnContext<Cells>([picker] {
+            Cells found;
+            found.shot = WorldPlayCapture();
+            const FrameId frame = WorldPlayFind(picker).id;
+            if (!frame)
+                return found;
+            found.state = CrPickGetState(frame);
+            for (unsigned i = 0; i < found.state.count; ++i) {
+                const WorldPlayFrame cell = WorldPlayFind(picker, { (FrameChildCode) (CR_PICK_CHILD_CELL + i) });
+                found.rects.push_back(cell.id ? WorldPlayPixelRect(cell, found.shot.width, found.shot.height) : RECT{});
+            }
+            return found;
+        });
+        ASSERT_TRUE(cells.state.open);
+        ASSERT_GT(cells.state.count, 0u) << "a picker offers its choices";
+        for (size_t i = 0; i < cells.rects.size(); ++i) {
+            const RECT & r = cells.rects[i];
+            double sum = 0, squares = 0, n = 0;
+            for (LONG y = std::max(r.top + SCREENS_CELL_BORDER, 0L);
+                 y < std::min(r.bottom - SCREENS_CELL_BORDER, (LONG) cells.shot.height); ++y)
+                for (LONG x = std::max(r.left + SCREENS_CELL_BORDER, 0L);
+                     x < std::min(r.right - SCREENS_CELL_BORDER, (LONG) cells.shot.width); ++x) {
+                    const uint32_t p    = cells.shot.pixels[(size_t) y * cells.shot.width + x];
+                    const double   grey = 0.299 * (p >> 16 & 0xff) + 0.587 * (p >> 8 & 0xff) + 0.114 * (p & 0xff);
+                    sum += grey;
+                    squares += grey * grey;
+                    ++n;
+                }
+            const double spread = n ? std::sqrt(std::max(squares / n - (sum / n) * (sum / n), 0.0)) : 0;
+            printf("%s cell %zu at %ld,%ld - %ld,%ld: grey spread %.1f\n", WorldPlayNarrow(picker).c_str(), i + 1, r.left,
+                   r.top, r.right, r.bottom, spread);
+            EXPECT_GT(n, 0) << "cell " << i + 1 << " is not shown";
+            EXPECT_GE(spread, SCREENS_CELL_MIN_SPREAD) << "cell " << i + 1 << " is blank";
+        }
+    }
+
     // The character the account has selected.
     std::wstring SelectedName () {
         return WorldPlayOnContext<std::wstring>([] {
@@ -423,7 +487,26 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
                                                  { next, {} } };
         if (last)
             controls.push_back({ L"CameraHelp", {}, false, "Drag with the right mouse button" });
+        const bool appearance = steps[i].page == std::wstring(L"Appearance");
+        if (appearance)
+            for (const auto & picker : s_screensPickers)
+                controls.push_back({ picker.name, { CR_PICK_CHILD_TITLE }, false, picker.title });
         Shoot("create-" + name, steps[i].labels, controls);
+        // The first picker is open; the others open as the focus moves to
+        // each, as a click on one of their cells would move it.
+        for (size_t p = 0; appearance && p < std::size(s_screensPickers); ++p) {
+            const wchar_t * picker = s_screensPickers[p].name;
+            if (!s_screensPickers[p].measured)
+                continue;
+            if (p) {
+                WorldPlayOnContext<bool>([picker] {
+                    FrameSetFocus(WorldPlayFind(picker).id);
+                    return true;
+                });
+                ASSERT_TRUE(WaitClientSeconds(SCREENS_SETTLE_S));
+            }
+            ExpectPickerCellsDrawn(picker);
+        }
         if (!last) {
             ASSERT_TRUE(ClickWhenEnabled(next));
             ASSERT_TRUE(WaitForGone(steps[i].page)) << WorldPlayNarrow(steps[i].page);
