@@ -24,8 +24,16 @@ elif [ -n "${QV_DESKTOP_TEST:-}" ]; then
 fi
 norandom=()
 setarch "$(uname -m)" -R true 2>/dev/null && norandom=(setarch "$(uname -m)" -R)
+# The program writes to files, shown once it ends: a console host that Wine
+# starts for its hidden console programs may outlive it holding the output
+# it inherited, and CTest waits for that output to close, past its own
+# timeout, however long the host lives.
 for wine64 in /usr/lib/wine/wine64 /usr/lib/*/wine/wine64; do
-  [ -x "$wine64" ] && exec "${turn[@]}" "${norandom[@]}" "$wine64" "$@"
+  [ -x "$wine64" ] || continue
+  out=$(mktemp) err=$(mktemp)
+  trap 'cat "$out"; cat "$err" >&2; rm -f "$out" "$err"' EXIT
+  "${turn[@]}" "${norandom[@]}" "$wine64" "$@" >"$out" 2>"$err"
+  exit
 done
 echo "wine64 is not installed" >&2
 exit 127
