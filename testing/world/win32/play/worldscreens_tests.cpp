@@ -45,7 +45,7 @@ constexpr float SCREENS_CAMERA_REST = 0.1f;
 constexpr float SCREENS_ANGLE_REST  = 0.001f;
 // A carousel's springs (a card's rise and scale, the row's scroll) near
 // their targets without end: within a ten-thousandth a card is still to a
-// small share of a pixel, and its titles read the same from run to run.
+// small share of a pixel.
 constexpr float SCREENS_CARD_REST   = 0.0001f;
 // Drawn: not the colour every frame starts from.
 constexpr uint32_t SCREENS_CLEAR = 0xff000000;
