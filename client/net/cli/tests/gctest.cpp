@@ -123,6 +123,7 @@ void NetCli::TearDown () {
 }
 
 bool NetCli::Pump (const std::function<bool ()> & pred) {
+    TestWaiting waiting("a state of the network client, checked after each run of its context");
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
     for (;;) {
         EvtSchedulerRun(m_start + m_clock, 1);

@@ -24,7 +24,9 @@ struct PostedResult {
 
 class NetCli : public ::testing::Test {
 protected:
-    static constexpr unsigned WAIT_MS = 10000;
+    // Only a hang reaches it: a loaded two-core machine may starve the
+    // peer's process for seconds.
+    static constexpr unsigned WAIT_MS = 60000;
 
     void SetUp () override;
     void TearDown () override;

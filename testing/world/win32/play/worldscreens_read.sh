@@ -24,6 +24,10 @@ readable_hard () { convert "$1" "${@:3}" -colorspace Gray -resize "$2" -threshol
 # White titles on the lit cards of the 3D scene need a cut above the scene's
 # own light greys.
 readable_bright () { convert "$1" "${@:3}" -colorspace Gray -resize "$2" -threshold 70% -negate png:-; }
+# The cards' titles are pure white; where a card's emblem lets the turning
+# scene through, its lit greys (about 91%) touch the letters: a cut above
+# them leaves the titles alone.
+readable_white () { convert "$1" "${@:3}" -colorspace Gray -resize "$2" -threshold 93% -negate png:-; }
 # One thread: its thread team spins on a busy machine and a reading then takes minutes.
 ocr () { OMP_THREAD_LIMIT=1 tesseract stdin stdout --psm "$1" 2>/dev/null | tr '\n' ' '; }
 
@@ -48,7 +52,7 @@ while IFS=$'\t' read -r -u 3 -a fields; do
     elif [ "${label:0:1}" = '^' ]; then
       # Anywhere on the screen turned a quarter clockwise: text that runs upwards.
       text=${label:1}
-      [ -n "$upright" ] || upright="$(readable "$png" 300% -rotate 90 | ocr 11) $(readable_hard "$png" 300% -rotate 90 | ocr 11) $(readable_bright "$png" 300% -rotate 90 | ocr 11)"
+      [ -n "$upright" ] || upright="$(readable "$png" 300% -rotate 90 | ocr 11) $(readable_hard "$png" 300% -rotate 90 | ocr 11) $(readable_bright "$png" 300% -rotate 90 | ocr 11) $(readable_white "$png" 300% -rotate 90 | ocr 11)"
       read=$upright
     else
       text=$label

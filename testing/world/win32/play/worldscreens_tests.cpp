@@ -14,6 +14,7 @@
 #include "client/ui/char/uichinfo.h"
 #include "client/ui/char/uichselect.h"
 #include "client/ui/controls/uicardselect.h"
+#include "client/ui/controls/uicardselectlocal.h"
 #include "client/ui/game/charcreate/crappearance_local.h"
 #include "client/const/constkey.h"
 #include "client/ui/dialog/dlgkey.h"
@@ -44,6 +45,10 @@ constexpr double SCREENS_SETTLE_S = 1.5;
 // pixel at the scene's distances.
 constexpr float SCREENS_CAMERA_REST = 0.1f;
 constexpr float SCREENS_ANGLE_REST  = 0.001f;
+// A carousel's springs (a card's rise and scale, the row's scroll) near
+// their targets without end: within a ten-thousandth a card is still to a
+// small share of a pixel.
+constexpr float SCREENS_CARD_REST   = 0.0001f;
 // Drawn: not the colour every frame starts from.
 constexpr uint32_t SCREENS_CLEAR = 0xff000000;
 // Panels and buttons fill their rectangles; text and borders a part.
@@ -166,6 +171,41 @@ std::string ScreensCameraMoving () {
     return {};
 }
 
+// Then: what of the shown carousels still moves or lacks its title, from
+// frame (the root when 0) down; empty once every card is still and titled.
+std::string ScreensCardsMoving (FrameId frame = 0) {
+    if (!frame) {
+        const CFrame * root = FrameRelationRoot();
+        return root ? ScreensCardsMoving(root->msg.m_id) : std::string();
+    }
+    for (const FrameClass & entry : FrameLookup(frame)->msg.m_classes) {
+        if (entry.proc != UiCardSelectProc || !entry.param)
+            continue;
+        const auto & carousel = *static_cast<const UiCardSelect *>((const UiCtlInstance *) entry.param);
+        if (carousel.fadeState < 2)
+            return "a carousel has not begun to fade its cards in";
+        if (std::fabs(carousel.scroll.value - carousel.scroll.target) > SCREENS_CARD_REST)
+            return "a carousel scrolls";
+        for (unsigned i = 0; i < carousel.m_cards.Count(); ++i) {
+            const UiCardSelectCard & card = *carousel.m_cards[i];
+            const std::string        name = "card " + std::to_string(i);
+            if (std::fabs(carousel.m_fadeIn[i].value - carousel.m_fadeIn[i].target) > SCREENS_CARD_REST)
+                return name + " rises";
+            if (!(card.flags & UI_CARD_SHOWN))
+                continue;
+            if (std::fabs(card.scaleSpring.value - card.scaleSpring.target) > SCREENS_CARD_REST)
+                return name + " grows or shrinks";
+            if (card.text.Count() && !card.textModels.Count())
+                return name + "'s title is not laid out";
+        }
+    }
+    for (FrameId child = FrameGetRelative(frame, FRAME_REL_CHILD_FIRST, 0); child;
+         child         = FrameGetRelative(frame, FRAME_REL_CHILD_NEXT, child))
+        if (std::string moving = FrameIsVisible(child) ? ScreensCardsMoving(child) : std::string(); !moving.empty())
+            return moving;
+    return {};
+}
+
 class WorldScreens : public WorldPlayTest {
 protected:
     void SetUp () override {
@@ -203,6 +243,7 @@ protected:
         ASSERT_TRUE(WaitOnContext(ScreensCharacterDrawn)) << "the scene's character is never drawn";
         std::string moving;
         ASSERT_TRUE(WaitOnContext([&moving] { return (moving = ScreensCameraMoving()).empty(); })) << moving;
+        ASSERT_TRUE(WaitOnContext([&moving] { return (moving = ScreensCardsMoving()).empty(); })) << moving;
         const ScreensShot shot = WorldPlayOnContext<ScreensShot>([controls] { return ScreensCapture(controls); });
         ASSERT_GT(shot.width, 0u);
         const std::vector<uint8_t> bgr = shot.Bgr();

@@ -722,8 +722,17 @@ TEST_F(WorldGame, AGameMapOpensStepByStep) {
     uint8_t loaded[20] = { 142 };
     GcApiGetClientId(loaded + 4);
     Send(sizeof(loaded), loaded);
-    ASSERT_TRUE(Pump([this] { return Answers().back().id == 397; }));
+    // The opening ends with 397; the clock's ticks and the villager's walks
+    // that follow may come in the same read, so the opening is what precedes it.
+    auto opened = [] (const std::vector<WorldGameAnswer> & all) {
+        return std::find_if(all.begin(), all.end(), [] (const WorldGameAnswer & answer) { return answer.id == 397; });
+    };
+    ASSERT_TRUE(Pump([&] {
+        const std::vector<WorldGameAnswer> all = Answers();
+        return opened(all) != all.end();
+    }));
     answers = Answers();
+    answers.erase(opened(answers) + 1, answers.end());
     // The clock, then the player record that names the played character's
     // agent with the character's look, then that agent, standing at the map
     // start.
