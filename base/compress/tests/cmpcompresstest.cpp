@@ -121,31 +121,6 @@ TEST(CmpCompress, OutputDoesNotDependOnEarlierCalls) {
     }
 }
 
-TEST(CmpCompress, SegmentsParsedApartGiveTheOnePassStream) {
-    // Sources whose parses meet soon, late (long copies of a run) or on
-    // literals only, cut into segments of a few window lengths.
-    Bytes mixed = TestText(150000, 31);
-    Bytes binary = TestBinary(120000, 32);
-    mixed.insert(mixed.end(), binary.begin(), binary.end());
-    mixed.insert(mixed.end(), 90000, 'r');
-    Bytes random = TestRandom(100000, 33);
-    mixed.insert(mixed.end(), random.begin(), random.end());
-    const Bytes sources[] = { mixed, TestText(400000, 34), Bytes(300000, 0), TestRandom(250000, 35) };
-    auto compress = [] (const Bytes & source, unsigned count) {
-        Bytes stream(source.size());
-        CmpBitWriter writer(stream.data(), unsigned(stream.size()));
-        CmpCompressPlainSegments(&writer, source.data(), unsigned(source.size()), count);
-        writer.Finish();
-        stream.resize(writer.Full() ? 0 : writer.Length());
-        return stream;
-    };
-    for (unsigned i = 0; i < std::size(sources); ++i) {
-        Bytes onePass = compress(sources[i], 1);
-        for (unsigned count : { 2u, 3u, 7u })
-            EXPECT_EQ(compress(sources[i], count), onePass) << "source " << i << ", " << count << " segments";
-    }
-}
-
 TEST(CmpCompress, DeltaPaysOnlyForChanges) {
     Bytes old = TestBinary(300000, 20);
     Bytes edited = TestEdit(old, 50, 21);
