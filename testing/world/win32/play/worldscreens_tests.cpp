@@ -324,16 +324,29 @@ protected:
     }
 
     // Every choice of the open appearance picker shows in its cell: the
-    // grey levels inside each shown cell spread.
-    void ExpectPickerCellsDrawn (const wchar_t picker[]) {
-        SCOPED_TRACE(WorldPlayNarrow(picker));
-        struct Cells {
-            WorldPlayShot     shot;
-            CrPickState       state{};
-            std::vector<RECT> rects;
-        };
-        const Cells cells = WorldPlayOnContext<Cells>([picker] {
-            Cells found;
+    // grey levels inside each shown cell spread. The cells' previews load
+    // their parts as they come, so the frames are watched until each cell is
+    // drawn, or the wait's deadline ends it.
+    struct PickerCells {
+        WorldPlayShot       shot;
+        CrPickState         state{};
+        std::vector<RECT>   rects;
+        std::vector<double> spreads;
+        std::vector<double> pixels;
+
+        bool Drawn () const {
+            if (!state.open || !state.count || spreads.empty())
+                return false;
+            for (size_t i = 0; i < spreads.size(); ++i)
+                if (!pixels[i] || spreads[i] < SCREENS_CELL_MIN_SPREAD)
+                    return false;
+            return true;
+        }
+    };
+
+    static PickerCells MeasurePicker (const wchar_t picker[]) {
+        PickerCells cells = WorldPlayOnContext<PickerCells>([picker] {
+            PickerCells found;
             found.shot = WorldPlayCapture();
             const FrameId frame = WorldPlayFind(picker).id;
             if (!frame)
@@ -345,10 +358,7 @@ protected:
             }
             return found;
         });
-        ASSERT_TRUE(cells.state.open);
-        ASSERT_GT(cells.state.count, 0u) << "a picker offers its choices";
-        for (size_t i = 0; i < cells.rects.size(); ++i) {
-            const RECT & r = cells.rects[i];
+        for (const RECT & r : cells.rects) {
             double sum = 0, squares = 0, n = 0;
             for (LONG y = std::max(r.top + SCREENS_CELL_BORDER, 0L);
                  y < std::min(r.bottom - SCREENS_CELL_BORDER, (LONG) cells.shot.height); ++y)
@@ -360,11 +370,27 @@ protected:
                     squares += grey * grey;
                     ++n;
                 }
-            const double spread = n ? std::sqrt(std::max(squares / n - (sum / n) * (sum / n), 0.0)) : 0;
+            cells.pixels.push_back(n);
+            cells.spreads.push_back(n ? std::sqrt(std::max(squares / n - (sum / n) * (sum / n), 0.0)) : 0);
+        }
+        return cells;
+    }
+
+    void ExpectPickerCellsDrawn (const wchar_t picker[]) {
+        SCOPED_TRACE(WorldPlayNarrow(picker));
+        {
+            TestWaiting waiting("every cell of the picker " + WorldPlayNarrow(picker) + " drawn");
+            WaitFor([picker] { return MeasurePicker(picker).Drawn(); });
+        }
+        const PickerCells cells = MeasurePicker(picker);
+        ASSERT_TRUE(cells.state.open);
+        ASSERT_GT(cells.state.count, 0u) << "a picker offers its choices";
+        for (size_t i = 0; i < cells.rects.size(); ++i) {
+            const RECT & r = cells.rects[i];
             printf("%s cell %zu at %ld,%ld - %ld,%ld: grey spread %.1f\n", WorldPlayNarrow(picker).c_str(), i + 1, r.left,
-                   r.top, r.right, r.bottom, spread);
-            EXPECT_GT(n, 0) << "cell " << i + 1 << " is not shown";
-            EXPECT_GE(spread, SCREENS_CELL_MIN_SPREAD) << "cell " << i + 1 << " is blank";
+                   r.top, r.right, r.bottom, cells.spreads[i]);
+            EXPECT_GT(cells.pixels[i], 0) << "cell " << i + 1 << " is not shown";
+            EXPECT_GE(cells.spreads[i], SCREENS_CELL_MIN_SPREAD) << "cell " << i + 1 << " is blank";
         }
     }
 
