@@ -278,6 +278,14 @@ void DestroyServer (FileServer * srv) {
 
 } // namespace
 
+void FcSrvEndReconnectDelays () {
+    CLockGuard     guard(s_fcSrv.lock);
+    const unsigned now = FcSrvNow();
+    for (FileServer * srv = s_fcSrv.servers.Head(); srv; srv = s_fcSrv.servers.Next(srv))
+        if (!srv->sock)
+            srv->lastAttempt = now - SERVER_RETRY_MS - 1;
+}
+
 FileServer::FileServer (const NetAddress & address, unsigned grp, unsigned now)
 : THashKeyVal<uint32_t>(address.ip)
 , addr(address)

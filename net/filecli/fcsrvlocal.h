@@ -122,3 +122,6 @@ template <class F> void FcSrvUnlocked (F fn) {
 // FcSrvStart the timer is created disarmed and the test runs the ticks.
 int  FcSrvOnTimer (void * param);
 void FcSrvSetManualTimer (bool manual);
+// For tests: every dropped server may be tried again at the next tick, as
+// if its reconnection delay had passed.
+void FcSrvEndReconnectDelays ();

@@ -299,12 +299,7 @@ TEST_P(FcArchiveBadCopy, FailsTheDownloadWithinTheBound) {
     // the client's own back-off, not the reconnection delay.
     auto failed = [&] (unsigned seq) {
         return Wait([&] {
-            {
-                CLockGuard guard(s_fcSrv.lock);
-                for (FileServer * srv = s_fcSrv.servers.Head(); srv; srv = s_fcSrv.servers.Next(srv))
-                    if (!srv->sock)
-                        srv->lastAttempt = FcSrvNow() - 10001;
-            }
+            FcSrvEndReconnectDelays();
             FcSrvOnTimer(nullptr);
             return FileCliGetTaskState(seq) == FILECLI_STATE_FILE_FAILURE;
         }, 3 * CFileSrvTestPeer::WAIT_MS);

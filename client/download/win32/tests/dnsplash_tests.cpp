@@ -262,12 +262,7 @@ TEST_F(DnSplashTest, NoReachableServerShowsTheFailurePageUntilOk) {
 
 // The reconnection delay of a dropped server is not waited out.
 void AgingPassSleep (unsigned ms) {
-    {
-        CLockGuard guard(s_fcSrv.lock);
-        for (FileServer * srv = s_fcSrv.servers.Head(); srv; srv = s_fcSrv.servers.Next(srv))
-            if (!srv->sock)
-                srv->lastAttempt = FcSrvNow() - 10001;
-    }
+    FcSrvEndReconnectDelays();
     PassSleep(ms);
 }
 
