@@ -168,6 +168,9 @@ void ContentRepaint (CFrame * frame) {
     }
     const uint32_t painting = content.m_invalidLayers;
     ContentReleaseLayers(frame, painting);
+    // A paint handler may repaint another frame before adding its own models:
+    // the layers open for this frame come back when that nested paint ends.
+    const uint32_t outer    = s_layerInvalid;
     s_layerInvalid          = painting;
     content.m_invalidLayers = 0;
 
@@ -187,7 +190,7 @@ void ContentRepaint (CFrame * frame) {
         if (content.m_invalidLayers)
             LogPrintf(LOG_INFO, "Frame: Cyclical model invalidation detected (layers:%u)", content.m_invalidLayers);
     }
-    s_layerInvalid = 0;
+    s_layerInvalid = outer;
 }
 
 void ContentApplyOpacity (CFrame * frame, float effective) {
