@@ -1,10 +1,33 @@
 // Scripted scenarios in the sync world, whose points and velocities must stay
-// the server's to the bit: any change of formula, order of operations or
-// floating-point contraction shows here.
+// the server's to the bit. The expected bits come from agmodel.py, a model of
+// the movement rules in 32-bit floats that runs the same scripts: any change of
+// formula, order of operations or floating-point contraction shows here. A
+// script changed here must be changed there alike.
 
 #include "engine/agent/tests/agenttest.h"
 
+#include <cstdio>
+#include <string>
+
 namespace {
+
+// The model's records, one list of words per scenario in the order of its
+// script list.
+std::vector<std::vector<uint32_t>> ModelScenarios () {
+    std::vector<std::vector<uint32_t>> scenarios;
+    FILE * file = fopen((std::string("Z:") + QV_AGENT_MODEL).c_str(), "rb");
+    if (!file)
+        return scenarios;
+    uint32_t count;
+    while (fread(&count, 4, 1, file) == 1) {
+        std::vector<uint32_t> words(count);
+        if (fread(words.data(), 4, count, file) != count)
+            break;
+        scenarios.push_back(std::move(words));
+    }
+    fclose(file);
+    return scenarios;
+}
 
 class AgentGoldenTest : public AgentTest {
 protected:
@@ -13,16 +36,23 @@ protected:
         for (float value : { twin.m_point.x, twin.m_point.y, twin.m_velocity.x, twin.m_velocity.y })
             m_bits.push_back(AgentBits(value));
     }
-    void Move (unsigned agent, float x, float y, float speed) {
+    void Move (unsigned agent, float x, float y, float speed, unsigned targetAgent = 0) {
         Agent & twin = Sync(agent);
         twin.SetSpeedAndFacing(speed, 1);
-        twin.StartMove({ x, y, 0, nullptr }, 0, nullptr);
+        twin.StartMove({ x, y, 0, nullptr }, targetAgent, nullptr);
+    }
+    void ExpectModel (size_t scenario) {
+        const std::vector<std::vector<uint32_t>> model = ModelScenarios();
+        ASSERT_LT(scenario, model.size()) << QV_AGENT_MODEL;
+        EXPECT_EQ(model[scenario], m_bits);
     }
     std::vector<uint32_t> m_bits;
 };
 
 } // namespace
 
+// Records: x, y, velocity x, velocity y. The sixth holds the first agent's
+// detour round the obstacle, the seventh the second's.
 TEST_F(AgentGoldenTest, MovesDetoursAndContactsKeepTheirBits) {
     s_map.circles = { { 2300.0f, 1700.0f, 35.5f } };
     AgentCreateInfo first = Info(1, 1234.5f, 2345.25f, DEF_A, 17.25f);
@@ -50,20 +80,32 @@ TEST_F(AgentGoldenTest, MovesDetoursAndContactsKeepTheirBits) {
     AdvanceSync(9000);
     Record(1);
     Record(2);
+    ExpectModel(0);
+}
 
-    // x, y, velocity x, velocity y of each record, in order; the sixth is
-    // the first agent's detour round the obstacle, the seventh the second's
-    // round the first.
-    const std::vector<uint32_t> golden = {
-        0x449a5000, 0x45129400, 0x4331e6ef, 0xc2de2520,
-        0x44bb8373, 0x450836b3, 0x4331e6ef, 0xc2de2520,
-        0x45354c00, 0x44898400, 0xc2f40369, 0x42f3f9a8,
-        0x44bb8373, 0x450836b3, 0x4331e6ef, 0xc2de2520,
-        0x45354c00, 0x44898400, 0xc2f40369, 0x42f3f9a8,
-        0x450b4329, 0x44d0dadd, 0x4336422c, 0xc2cf89f7,
-        0x45155bdc, 0x44d57acd, 0xc30fa610, 0x42bf1e8f,
-        0x4548a1f8, 0x448af8dd, 0x00000000, 0x00000000,
-        0x45034800, 0x44ed8800, 0x00000000, 0x00000000,
-    };
-    EXPECT_EQ(golden, m_bits);
+// Two agents of different definitions meet head-on and both step aside; then
+// the second walks up to a third agent that it targets and stops on touching
+// it, while the first goes round that agent, which shares its definition.
+TEST_F(AgentGoldenTest, AgentsStepAsideAndStopAtTheirTargetAgent) {
+    Make(Info(1, 1000.25f, 1200.5f, DEF_A, 20.0f));
+    Make(Info(2, 2000.75f, 1180.125f, DEF_B, 20.0f));
+    Make(Info(3, 2600.5f, 1600.25f, DEF_A, 15.0f));
+    AdvanceSync(100);
+
+    Move(1, 2000.5f, 1190.75f, 1.0f);
+    Move(2, 1000.5f, 1210.25f, 0.8f);
+    Record(1);
+    Record(2);
+    AdvanceSync(6000);
+    Record(1);
+    Record(2);
+    AdvanceSync(10000);
+    Record(1);
+    Record(2);
+    Move(2, 2600.5f, 1600.25f, 1.0f, 3);
+    Move(1, 3000.25f, 1900.5f, 0.5f);
+    AdvanceSync(30000);
+    Record(1);
+    Record(2);
+    ExpectModel(1);
 }
