@@ -44,7 +44,13 @@ protected:
     void ExpectModel (size_t scenario) {
         const std::vector<std::vector<uint32_t>> model = ModelScenarios();
         ASSERT_LT(scenario, model.size()) << QV_AGENT_MODEL;
-        EXPECT_EQ(model[scenario], m_bits);
+        ASSERT_EQ(model[scenario].size(), m_bits.size());
+        static const char * const FIELDS[] = { "x", "y", "velocity x", "velocity y" };
+        for (size_t i = 0; i < m_bits.size(); ++i) {
+            if (model[scenario][i] != m_bits[i])
+                ADD_FAILURE() << "record " << i / 4 + 1 << ", " << FIELDS[i % 4] << ": model " << std::hex
+                              << model[scenario][i] << ", sync world " << m_bits[i];
+        }
     }
     std::vector<uint32_t> m_bits;
 };
@@ -104,7 +110,10 @@ TEST_F(AgentGoldenTest, AgentsStepAsideAndStopAtTheirTargetAgent) {
     Record(2);
     Move(2, 2600.5f, 1600.25f, 1.0f, 3);
     Move(1, 3000.25f, 1900.5f, 0.5f);
-    AdvanceSync(30000);
+    AdvanceSync(13000);  // the first on its way round the third
+    Record(1);
+    Record(2);
+    AdvanceSync(17000);
     Record(1);
     Record(2);
     ExpectModel(1);

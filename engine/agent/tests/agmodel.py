@@ -559,7 +559,9 @@ def contacts_scenario():
     record(1, 2)
     w.move(2, (2600.5, 1600.25), 1.0, 1, 3)
     w.move(1, (3000.25, 1900.5), 0.5, 1)
-    w.advance(30000)
+    w.advance(13000)
+    record(1, 2)
+    w.advance(17000)
     record(1, 2)
     return out
 
