@@ -504,34 +504,37 @@ def contact_time(rx, ry, wx, wy, reach_sq):
 DEF_A, DEF_B = 1, 2
 
 
+def record(w, out, *agents):
+    """Appends x, y, velocity x and velocity y of each agent, as bits."""
+    for agent in agents:
+        a = w.agents[agent]
+        out.extend(bits(v) for v in (a.point[0], a.point[1], a.velocity[0], a.velocity[1]))
+
+
 def golden_scenario():
-    """Returns x, y, velocity x, velocity y of each record, as bits."""
+    """One agent passes close by an obstacle while it turns; a second crosses
+    its way later; each steps round the obstacle, and both arrive."""
     w = World([(2300.0, 1700.0, 35.5)])
     w.create(1, DEF_A, COLLIDE | PERSISTENT_ROTATION, (1234.5, 2345.25), 17.25, 287.3)
     w.create(2, DEF_B, COLLIDE, (2900.75, 1100.125), 23.5, 191.7)
     out = []
-
-    def record(agent):
-        a = w.agents[agent]
-        out.extend(bits(v) for v in (a.point[0], a.point[1], a.velocity[0], a.velocity[1]))
-
     w.advance(37)
     w.move(1, (3210.123, 1111.777), 0.73, 1)
-    record(1)
+    record(w, out, 1)
     w.rotate_to(1, -2.5, 1.3)
     w.advance(1777)
-    record(1)
+    record(w, out, 1)
     w.move(2, (2100.5, 1900.25), 0.9, 1)
-    record(2)
+    record(w, out, 2)
     w.advance(3001)
-    record(1)
-    record(2)
+    record(w, out, 1)
+    record(w, out, 2)
     w.advance(2222)
-    record(1)
-    record(2)
+    record(w, out, 1)
+    record(w, out, 2)
     w.advance(9000)
-    record(1)
-    record(2)
+    record(w, out, 1)
+    record(w, out, 2)
     return out
 
 
@@ -543,33 +546,49 @@ def contacts_scenario():
     w.create(2, DEF_B, COLLIDE, (2000.75, 1180.125), 20.0, 100.0)
     w.create(3, DEF_A, COLLIDE, (2600.5, 1600.25), 15.0, 100.0)
     out = []
-
-    def record(*agents):
-        for agent in agents:
-            a = w.agents[agent]
-            out.extend(bits(v) for v in (a.point[0], a.point[1], a.velocity[0], a.velocity[1]))
-
     w.advance(100)
     w.move(1, (2000.5, 1190.75), 1.0, 1)
     w.move(2, (1000.5, 1210.25), 0.8, 1)
-    record(1, 2)
+    record(w, out, 1, 2)
     w.advance(6000)
-    record(1, 2)
+    record(w, out, 1, 2)
     w.advance(10000)
-    record(1, 2)
+    record(w, out, 1, 2)
     w.move(2, (2600.5, 1600.25), 1.0, 1, 3)
     w.move(1, (3000.25, 1900.5), 0.5, 1)
     w.advance(13000)
-    record(1, 2)
+    record(w, out, 1, 2)
     w.advance(17000)
-    record(1, 2)
+    record(w, out, 1, 2)
     return out
+
+
+def check_worked_examples():
+    """The model against the rules' own worked examples, before it is trusted."""
+    w = World([])
+    w.create(1, DEF_A, COLLIDE, (1000.0, 1000.0), 20.0, 100.0)
+    w.create(2, DEF_B, COLLIDE, (2000.0, 1000.0), 20.0, 100.0)
+    w.advance(100)
+    w.move(1, (1150.0, 1000.0), 1.0, 1)
+    assert w.agents[1].stop_move == 1600 and w.agents[1].velocity == (100.0, 0.0)
+    w.move(1, (3000.0, 1000.0), 1.0, 1)
+    w.move(2, (0.0, 1000.0), 1.0, 1)
+    # Head-on at 200 units per second, 960 units to close: 4.8 s, then the slot.
+    assert w.agents[1].radius_event == 4900 and w.agents[1].timer == 4900 | 63
+    w.create(3, DEF_A, COLLIDE | PERSISTENT_ROTATION, (100.0, 100.0), 20.0, 100.0)
+    w.agents[3].angle = 3.0
+    w.rotate_to(3, -3.0, 1.0)
+    assert w.agents[3].stop_rotation == w.time + 283
+    assert w.cell_rect((100.0, 100.0), 50.0) == (0, 0, 1, 1)
+    assert w.cell_rect((2000.0, 100.0), 40.0) == (0, 0, 1, 1)
+    assert w.cell_rect((2000.0, 100.0), 48.0) == (0, 0, 2, 1)
 
 
 SCENARIOS = [golden_scenario, contacts_scenario]
 
 
 def main():
+    check_worked_examples()
     data = b''
     for scenario in SCENARIOS:
         words = scenario()
