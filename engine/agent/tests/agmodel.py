@@ -41,8 +41,8 @@ def dot(ax, ay, bx, by): return add(mul(ax, bx), mul(ay, by))
 
 
 # The base layer's table roots: 256 entries indexed by the exponent's lowest
-# bit and the top 7 mantissa bits, taken at the top end of each bucket (the
-# only reading that gives the published entries Q[0], Q[128], S[0], S[128]).
+# bit and the top 7 mantissa bits, taken at the top end of each bucket and
+# rounded as the four fixed entries asserted below require.
 def _mantissa_units(x):  # x in [1, 4): 23-bit mantissa units, [2, 4) one exponent more
     return (1 << 23) + (x / 2 - 1) * (1 << 23) if x >= 2 else (x - 1) * (1 << 23)
 
