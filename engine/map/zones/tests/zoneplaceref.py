@@ -428,6 +428,9 @@ def orientation(flags, yaw):
 
 
 def placements(records, height, min_level):
+    """Every reported placement of the levels from min_level up. Each cell is
+    populated once, its coarser cells first (through the spacing check); the
+    map's walk in blocks gives the same, as every cell is seeded by itself."""
     population = Population(read_records(records), height)
     out = []
     for L in range(min_level, 5):
@@ -479,7 +482,7 @@ zonedef id=1
 zonelayer size=10 radius=10 density=1 pattern=4 files=@0x5500:1:0x0
 zone def=1 seed=5 altitude=0 points=37,53,37,1253,437,1253,437,453,837,453,837,1253,1237,1253,1237,53
 """, -100.0, 1),
-    ('density 0 places nothing; size 9.6 is level 1; density 1 at random', """
+    ('density 0 places nothing; size 9.6 is level 1; density 1 at random; a polygon within one cell', """
 zonedef id=1
 zonelayer size=20 radius=10 density=0 pattern=4 files=@0x5500:1:0x0
 zonedef id=2
@@ -489,6 +492,7 @@ zonelayer size=16 radius=10 density=1 pattern=0 files=@0x5500:1:0x0
 zone def=1 seed=1 altitude=0 points=-1900,100,-1900,1300,-100,1300,-100,100
 zone def=2 seed=2 altitude=0 points=100,100,100,1300,1900,1300,1900,100
 zone def=3 seed=3 altitude=0 points=-900,-1900,-900,-100,900,-100,900,-1900
+zone def=2 seed=4 altitude=0 points=1930,-1910,1930,-1730,2100,-1730,2100,-1910
 """, -100.0, 1),
     ('two layers of one zone share a cell and its random sequence', """
 zonedef id=1
