@@ -75,11 +75,6 @@ NOISE = [[f32(float(v)) for v in row.split()] for row in """
 MODEL_RADIUS = {'@0x5500': 30.0, '@0x5501': 0.0}
 
 
-def s32(value):
-    value &= 0xFFFFFFFF
-    return value - (1 << 32) if value & 0x80000000 else value
-
-
 class ParkMiller:
     def __init__(self, seed):
         self.x = (seed & 0xFFFFFFFF) or 123459876
@@ -287,6 +282,20 @@ def noise(a, b, f):
     return lerp(lerp(T(d, c), T(d, c + 1), fu), lerp(T(d + 1, c), T(d + 1, c + 1), fu), fv)
 
 
+def chance(pattern, rng, a, b):
+    """A slot's chance before the density: drawn (pattern 0), from the noise
+    at the zone's point (a, b) (patterns 1 to 3), or certain (pattern 4)."""
+    if pattern == 0:
+        return rng.next_float()
+    if pattern == 1:
+        return add(noise(a, b, 0.5), noise(a, b, 0.125))
+    if pattern == 2:
+        return mul(2.0, noise(a, b, 0.5))
+    if pattern == 3:
+        return mul(2.5, noise(a, b, 0.5))
+    return 1.0
+
+
 def classify(zone, L, x, y):
     if L == 0:
         xs, ys = (x // 2, x // 2 + 1), (y // 2, y // 2 + 1)
@@ -380,10 +389,8 @@ class Population:
             for i in range(5):
                 if used[i]:
                     continue
-                a, b, pattern = x ^ seed, y ^ seed, layer['pattern']
-                v = [lambda: rng.next_float(), lambda: add(noise(a, b, 0.5), noise(a, b, 0.125)),
-                     lambda: mul(2.0, noise(a, b, 0.5)), lambda: mul(2.5, noise(a, b, 0.5)),
-                     lambda: 1.0][pattern]()
+                pattern = layer['pattern']
+                v = chance(pattern, rng, x ^ seed, y ^ seed)
                 if v > 1:
                     continue
                 if mul(layer['density'], v) < rng.next_float():
