@@ -112,9 +112,13 @@ void CollectVisible (ZoneMap * map) {
     }
 }
 
+// The window of the next coarser level for a collection block: every cell
+// that the coarser-overlap check of the block's cells reads, whose halving
+// truncates toward zero (a negative cell's parent lies above its floor half),
+// and the neighbours on the low sides.
 ZoneCellRect Halve (const ZoneCellRect & r, const ZoneCellRect & bounds) {
     auto down = [](int32_t v) { return v >> 1; };
-    const ZoneCellRect h = { down(r.x0) - 1, down(r.y0) - 1, down(r.x1 + 1), down(r.y1 + 1) };
+    const ZoneCellRect h = { down(r.x0) - 1, down(r.y0) - 1, down(r.x1) + 1, down(r.y1) + 1 };
     return { std::max(h.x0, bounds.x0), std::max(h.y0, bounds.y0), std::min(h.x1, bounds.x1),
              std::min(h.y1, bounds.y1) };
 }

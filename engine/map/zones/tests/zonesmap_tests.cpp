@@ -1,11 +1,13 @@
 // The zone map: windows that jump or slide with the eye, the draw passes and
-// the occlusion fade, the placements' digest, and the zones of a map file.
+// the occlusion fade, the placements against a model and their digest, and
+// the zones of a map file.
 
 #include "engine/map/zones/tests/zonestest.h"
 #include "engine/map/tests/maptest.h"
 #include "engine/model/mdlintern.h"
 #include "testing/world/worldmap.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstring>
 
@@ -163,8 +165,11 @@ TEST_F(ZonesMap, TreesThatHideTheTargetFade) {
     EXPECT_EQ(1.0f, tree->opacity);
 }
 
-// A fixed zone set's placements, as both builds must reproduce them: the
-// path and sight builds of every client read them.
+// A fixed zone set's placements over uneven ground, as both builds must
+// reproduce them: the path and sight builds of every client read them. The
+// figures are the population's own output: they catch an unnoticed change or
+// a difference between the builds, not a wrong result, which
+// PlacementsMatchTheModel checks (its model knows flat ground only).
 TEST_F(ZonesMap, PlacementsDigest) {
     const TrnCoord dims = m_terrain->dims;
     for (unsigned y = 0; y <= dims.y; ++y)
@@ -197,9 +202,105 @@ TEST_F(ZonesMap, PlacementsDigest) {
         mix(1, &p.forward, sizeof(p.forward));
         mix(1, &p.up, sizeof(p.up));
     }
-    EXPECT_EQ(7065u, placements.Count());
-    EXPECT_EQ(0x38c1098ede46a8d6ull, hash[0]) << "placements 0x" << std::hex << hash[0];
-    EXPECT_EQ(0x9dbe8872efca9bebull, hash[1]) << "orientations 0x" << std::hex << hash[1];
+    EXPECT_EQ(7062u, placements.Count());
+    EXPECT_EQ(0xce198f68f235110aull, hash[0]) << "placements 0x" << std::hex << hash[0];
+    EXPECT_EQ(0x3fd24ee0216256d9ull, hash[1]) << "orientations 0x" << std::hex << hash[1];
+}
+
+namespace {
+
+struct RefPlacement {
+    std::string name;
+    float       v[11];  // position, forward, up, radius, scale
+
+    bool operator< (const RefPlacement & o) const {
+        return name != o.name ? name < o.name : std::lexicographical_compare(v, v + 3, o.v, o.v + 3);
+    }
+    bool SamePlace (const RefPlacement & o) const {
+        return name == o.name && !std::memcmp(v, o.v, 3 * sizeof(float));
+    }
+};
+
+std::ostream & operator<< (std::ostream & out, const RefPlacement & p) {
+    return out << p.name << " at " << p.v[0] << "," << p.v[1] << "," << p.v[2] << " radius " << p.v[9]
+               << " scale " << p.v[10];
+}
+
+std::string RefText (FILE * file) {
+    uint32_t length = 0;
+    if (fread(&length, 4, 1, file) != 1 || length > (1u << 20))
+        return {};
+    std::string text(length, 0);
+    return fread(text.data(), 1, length, file) == length ? text : std::string();
+}
+
+} // namespace
+
+// Every placement of small zone sets over flat ground, against the Python
+// model of the placement rules (tests/zoneplaceref.py, run at build time):
+// the same files at the same positions (bit for bit), radii and scales.
+// Orientations come from the runtime's sine and cosine, so they are compared
+// within 1e-5.
+TEST_F(ZonesMap, PlacementsMatchTheModel) {
+    FILE * file = fopen((std::string("Z:") + QV_ZONE_PLACE_MODEL).c_str(), "rb");
+    ASSERT_TRUE(file) << QV_ZONE_PLACE_MODEL;
+    wchar_t tree[FILE_ID_MAX_PATH], stone[FILE_ID_MAX_PATH];
+    MakeArchiveFilePath(tree, ZONE_TREE);
+    MakeArchiveFilePath(stone, ZONE_STONE);
+    uint32_t fixtures = 0;
+    ASSERT_EQ(1u, fread(&fixtures, 4, 1, file));
+    for (uint32_t f = 0; f < fixtures; ++f) {
+        const std::string name    = RefText(file);
+        const std::string records = RefText(file);
+        float             height  = 0;
+        uint32_t          head[2] = {};  // minimum level, placement count
+        ASSERT_EQ(1u, fread(&height, 4, 1, file));
+        ASSERT_EQ(2u, fread(head, 4, 2, file));
+        std::vector<RefPlacement> expected(head[1]);
+        for (RefPlacement & p : expected) {
+            p.name = RefText(file);
+            ASSERT_EQ(11u, fread(p.v, 4, 11, file));
+        }
+        SCOPED_TRACE(name);
+        SetHeights(height);
+        Zones * zones = Load(records);
+        ASSERT_TRUE(zones);
+        TArray<ZonePlacement> placements;
+        ZonesGetPlacements(zones, head[0], false, &placements);
+        std::vector<RefPlacement> found;
+        for (const ZonePlacement & z : placements) {
+            RefPlacement p;
+            p.name = !wcscmp(z.fileName, tree) ? "@0x5500" : !wcscmp(z.fileName, stone) ? "@0x5501" : "another file";
+            const float v[11] = { z.position.x, z.position.y, z.position.z, z.forward.x, z.forward.y, z.forward.z,
+                                  z.up.x,       z.up.y,       z.up.z,       z.radius,    z.scale };
+            std::memcpy(p.v, v, sizeof(v));
+            found.push_back(p);
+        }
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(expected.size(), found.size());
+        unsigned reported = 0;
+        auto     Report   = [&](const char * what, const RefPlacement & p) {
+            if (++reported <= 8)
+                ADD_FAILURE() << what << p;
+        };
+        auto e = expected.begin(), r = found.begin();
+        while (e != expected.end() || r != found.end()) {
+            if (r == found.end() || (e != expected.end() && *e < *r)) {
+                Report("missing: ", *e++);
+            } else if (e == expected.end() || *r < *e) {
+                Report("not in the model: ", *r++);
+            } else {
+                EXPECT_TRUE(e->SamePlace(*r));
+                EXPECT_EQ(e->v[9], r->v[9]) << *e;
+                EXPECT_EQ(e->v[10], r->v[10]) << *e;
+                for (unsigned i = 3; i < 9; ++i)
+                    EXPECT_NEAR(e->v[i], r->v[i], 1e-5f) << *e << " orientation " << i - 3;
+                ++e, ++r;
+            }
+        }
+    }
+    fclose(file);
+    EXPECT_EQ(10u, fixtures);
 }
 
 // A downloaded map's zones bloat and load with the map; the terrain reaches them.
