@@ -1164,6 +1164,10 @@ DRAW = {
     # and released; the mode button's backgrounds; the bracket of a pair.
     293024: lambda w, h, i: cells(w, h, (24, 24), [disc(GOLD), disc(STEEL), square(GOLD), square(STEEL)]),
     293022: lambda w, h, i: cells(w, h, (24, 24), [square(SLATE[3]), square(STEEL_LO), square(SLATE[2])]),
+    # The party's assist button: an arrow to the entry's side, bright for the
+    # latest caller.
+    93156: lambda w, h, i: cells(w, h, (32, 16), [arrow('left', STEEL), arrow('right', STEEL), arrow('left', GOLD_HI),
+                                                  arrow('right', GOLD_HI)]),
     294240: lambda w, h, i: shape(w, h, lambda d, s: d.line([(20 * s, 6 * s), (30 * s, 6 * s), (30 * s, 58 * s),
                                                              (20 * s, 58 * s)], fill=rgba(GOLD), width=3 * s)),
 }

@@ -7,9 +7,10 @@
 // the server's time (404). The client loads the map and says so (142),
 // or that it could not (138, logged; the connection stays); the loaded map
 // enters the world's one game map (worldroom.cpp), which sends the clock,
-// the players and their agents, the villager and the end of the opening,
-// and from then on moves the player's agent as its client asks: to a point
-// (60), along a direction (59), or stopped where the client stopped it (69).
+// the players and their agents, the villager and the end of the opening
+// (in an outpost then the player's party, worldparty.h), and from then on
+// moves the player's agent as its client asks: to a point (60), along a
+// direction (59), or stopped where the client stopped it (69).
 
 #include "testing/world/worldinstance.h"
 #include "testing/world/worldparty.h"

@@ -42,11 +42,13 @@ std::vector<uint8_t> WorldPartyMissionList () {
 } // namespace
 
 void WorldPartyOpen (CMsgTestPeer & peer, uint32_t player) {
+    // The player joins once the party is the client's own, so that the
+    // windows hear of the own party's member.
     const bool told = WorldRoomTell(peer, {
         { { WORLD_PARTY_REPLY_ASSEMBLE, WORLD_PARTY_ID } },
-        { { WORLD_PARTY_REPLY_PLAYER, WORLD_PARTY_ID, player, 0 } },
         { { WORLD_PARTY_REPLY_ASSEMBLED, WORLD_PARTY_ID } },
         { { WORLD_PARTY_REPLY_CLIENT, WORLD_PARTY_ID, WORLD_PARTY_LEADER } },
+        { { WORLD_PARTY_REPLY_PLAYER, WORLD_PARTY_ID, player, 0 } },
     });
     if (told)
         WorldPrint(L"game: party %u led by player %u", WORLD_PARTY_ID, player);

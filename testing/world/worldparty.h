@@ -17,8 +17,9 @@ struct WorldPartyFoe {
 };
 constexpr WorldPartyFoe WORLD_PARTY_FOES[] = { { 11, 1670, 1671 }, { 12, 1672, 1673 }, { 13, 1674, 1675 } };
 
-// The player's party, after all the room queued for the player: assembled,
-// then the player's own, led by the player.
+// The player's party, after all the room queued for the player: assembled
+// empty, made the player's own, led by the player, then joined by the
+// player.
 void WorldPartyOpen (CMsgTestPeer & peer, uint32_t player);
 // The client asks for the missions on offer (152): the list (470).
 bool WorldPartyOnMissionList (CMsgTestPeer & peer);
