@@ -46,7 +46,6 @@ enum : unsigned {
     WORLD_CREATE_MSG_INTERACT         = 33,
     WORLD_CREATE_MSG_TRANSACTION      = 75,
     WORLD_CREATE_MSG_MISSIONS         = 152,
-    WORLD_CREATE_MSG_ENTER            = 163,  // {option}
     WORLD_CREATE_MSG_ENTER_CHOSEN     = 164,  // {mission, foe value, option}
 };
 
@@ -348,9 +347,6 @@ void WorldGameSetUp (CMsgTestGameServer & game, const std::wstring & holdMapPath
     // Only an outpost's party chooses missions.
     peer.OnMessage(WORLD_CREATE_MSG_MISSIONS, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message &) {
         return !state->instance.outpost || WorldPartyOnMissionList(p);
-    });
-    peer.OnMessage(WORLD_CREATE_MSG_ENTER, [state] (CMsgTestPeer &, const CMsgTestPeer::Message & msg) {
-        return !state->instance.outpost || WorldPartyOnEnter(msg);
     });
     peer.OnMessage(WORLD_CREATE_MSG_ENTER_CHOSEN, [state] (CMsgTestPeer &, const CMsgTestPeer::Message & msg) {
         return !state->instance.outpost || WorldPartyOnEnterChosen(msg);

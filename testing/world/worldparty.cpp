@@ -8,11 +8,11 @@
 namespace {
 
 enum : unsigned {
-    WORLD_PARTY_REPLY_CLIENT   = 433,
-    WORLD_PARTY_REPLY_PLAYER   = 458,
-    WORLD_PARTY_REPLY_ASSEMBLE = 465,
+    WORLD_PARTY_REPLY_CLIENT    = 433,
+    WORLD_PARTY_REPLY_PLAYER    = 458,
+    WORLD_PARTY_REPLY_ASSEMBLE  = 465,
     WORLD_PARTY_REPLY_ASSEMBLED = 466,
-    WORLD_PARTY_REPLY_MISSIONS = 470,
+    WORLD_PARTY_REPLY_MISSIONS  = 470,
 };
 
 constexpr uint32_t WORLD_PARTY_ID      = 1;
@@ -60,11 +60,6 @@ bool WorldPartyOnMissionList (CMsgTestPeer & peer) {
     if (WorldRoomTell(peer, { list }))
         WorldPrint(L"game: %u missions and %u foe options offered", (unsigned) std::size(WORLD_PARTY_MISSIONS),
                    (unsigned) std::size(WORLD_PARTY_FOES));
-    return true;
-}
-
-bool WorldPartyOnEnter (const CMsgTestPeer::Message & msg) {
-    WorldPrint(L"game: the party enters its mission, option %u", msg.Word(1));
     return true;
 }
 

@@ -23,6 +23,5 @@ constexpr WorldPartyFoe WORLD_PARTY_FOES[] = { { 11, 1670, 1671 }, { 12, 1672, 1
 void WorldPartyOpen (CMsgTestPeer & peer, uint32_t player);
 // The client asks for the missions on offer (152): the list (470).
 bool WorldPartyOnMissionList (CMsgTestPeer & peer);
-// The leader enters a mission (163) or the chosen mission (164): noted.
-bool WorldPartyOnEnter (const CMsgTestPeer::Message & msg);
+// The leader enters the chosen mission (164): noted.
 bool WorldPartyOnEnterChosen (const CMsgTestPeer::Message & msg);
