@@ -1060,6 +1060,10 @@ DRAW = {
     257172: lambda w, h, i: ring(w, h, STEEL),
     122685: lambda w, h, i: over(slot(SLATE[2])(w, h), disc(STEEL_LO, scale=0.6, symbol=query)(w, h)),
     164483: region((46, 70, 112), (168, 168, 150), MEADOW, (0.3, 0.3, 10, (250, 236, 190))),
+    # The pictures of the maps the local world's outpost offers.
+    301001: region((60, 100, 150), (200, 210, 190), MEADOW, (0.7, 0.3, 10, (255, 250, 220))),
+    301002: region((30, 24, 52), (150, 92, 90), DUSK, (0.5, 0.25, 12, (250, 196, 130))),
+    301003: region((120, 90, 60), (230, 200, 150), SAND, (0.2, 0.3, 14, (255, 240, 200))),
     107270: lambda w, h, i: folds(w, h),
     143772: lambda w, h, i: cells(w, h, (64, 64), [fill_frame(k / 15) for k in range(16)]),
     143774: lambda w, h, i: cells(w, h, (64, 64), [spark_frame(k / 16) for k in range(16)]),
@@ -1160,6 +1164,10 @@ DRAW = {
     # and released; the mode button's backgrounds; the bracket of a pair.
     293024: lambda w, h, i: cells(w, h, (24, 24), [disc(GOLD), disc(STEEL), square(GOLD), square(STEEL)]),
     293022: lambda w, h, i: cells(w, h, (24, 24), [square(SLATE[3]), square(STEEL_LO), square(SLATE[2])]),
+    # The party's assist button: an arrow to the entry's side, bright for the
+    # latest caller.
+    93156: lambda w, h, i: cells(w, h, (32, 16), [arrow('left', STEEL), arrow('right', STEEL), arrow('left', GOLD_HI),
+                                                  arrow('right', GOLD_HI)]),
     294240: lambda w, h, i: shape(w, h, lambda d, s: d.line([(20 * s, 6 * s), (30 * s, 6 * s), (30 * s, 58 * s),
                                                              (20 * s, 58 * s)], fill=rgba(GOLD), width=3 * s)),
 }

@@ -87,6 +87,10 @@ struct WorldConfig {
     // client until this file exists, so that the loading screen stays as
     // long as the test needs it; empty: never held.
     std::wstring holdMapPath;
+    // A test's: every game map is the outpost of this mission id, where the
+    // player leads a party that may choose a mission; 0: the granted map,
+    // no outpost.
+    uint32_t     outpostMission = 0;
     // A hostile server's: the file server sends these files marked as server
     // maps, which no client expands.
     std::vector<uint32_t> spoiltFiles;
@@ -120,8 +124,8 @@ void WorldGameTakeNames (const std::vector<WorldAccount> & accounts);
 // One game connection at a time per server: the creation map's reset after
 // a transfer to the default map, and the answers to character creation's
 // requests.
-// holdMapPath: WorldConfig's.
-void WorldGameSetUp (CMsgTestGameServer & game, const std::wstring & holdMapPath);
+// holdMapPath, outpostMission: WorldConfig's.
+void WorldGameSetUp (CMsgTestGameServer & game, const std::wstring & holdMapPath, uint32_t outpostMission);
 // The auth server tells the game servers of each granted transfer: the next
 // game connection is the account's character's, to that map.
 void WorldNoteTransfer (uint32_t map, const std::wstring & email, const std::wstring & character,

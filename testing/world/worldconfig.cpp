@@ -112,6 +112,7 @@ bool WorldConfigLoad (const wchar_t path[], WorldConfig * config) {
     const std::wstring hold    = ProfileGetString(profile, WORLD_GAME, L"HoldMapUntil", L"", 0);
     if (!hold.empty())
         config->holdMapPath = WorldBesideConfig(path, hold);
+    config->outpostMission     = ProfileGetUnsigned(profile, WORLD_GAME, L"Outpost", 0, 0);
     HandleClose(profile);
     for (const WorldAccount & each : config->accounts)
         if (!WorldAccountValid(each, path))

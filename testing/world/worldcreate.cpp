@@ -14,6 +14,7 @@
 #include "testing/world/worldchat.h"
 #include "testing/world/worldinstance.h"
 #include "testing/world/worldmerchant.h"
+#include "testing/world/worldparty.h"
 
 #include "net/msg/tests/msgtestservers.h"
 
@@ -44,6 +45,8 @@ enum : unsigned {
     WORLD_CREATE_MSG_CHAT             = 98,
     WORLD_CREATE_MSG_INTERACT         = 33,
     WORLD_CREATE_MSG_TRANSACTION      = 75,
+    WORLD_CREATE_MSG_MISSIONS         = 152,
+    WORLD_CREATE_MSG_ENTER_CHOSEN     = 164,  // {mission, foe value, option}
 };
 
 enum : unsigned {
@@ -287,20 +290,24 @@ void WorldGameTakeNames (const std::vector<WorldAccount> & accounts) {
         }
 }
 
-void WorldGameSetUp (CMsgTestGameServer & game, const std::wstring & holdMapPath) {
+void WorldGameSetUp (CMsgTestGameServer & game, const std::wstring & holdMapPath, uint32_t outpostMission) {
     auto state       = std::make_shared<WorldCreateState>();
     auto connections = std::make_shared<std::atomic<unsigned>>(0);
     CMsgTestPeer & peer = game.Peer();
-    peer.OnConnect([state, connections, holdMapPath] (CMsgTestPeer & p) {
+    peer.OnConnect([state, connections, holdMapPath, outpostMission] (CMsgTestPeer & p) {
         WorldPrint(L"game: connection");
         *state = WorldCreateState();
         const WorldTransfer transfer = WorldTakeTransfer();
         state->email    = transfer.email;
         state->gameMap  = transfer.granted && transfer.map != WORLD_CREATE_DEFAULT_MAP;
-        state->instance = { transfer.map, transfer.character, transfer.appearance, connections, ++*connections,
-                            holdMapPath };
+        state->instance = { transfer.map, false, 0, transfer.character, transfer.appearance, connections,
+                            ++*connections, holdMapPath };
+        if (state->gameMap && outpostMission) {
+            state->instance.map     = outpostMission;
+            state->instance.outpost = true;
+        }
         if (state->gameMap)
-            WorldInstanceOpen(p, state->instance);
+            state->instance.player = WorldInstanceOpen(p, state->instance);
         if (transfer.map != WORLD_CREATE_DEFAULT_MAP)
             return;
         // The session starts on the peer's thread once this hook returns.
@@ -336,6 +343,13 @@ void WorldGameSetUp (CMsgTestGameServer & game, const std::wstring & holdMapPath
     });
     peer.OnMessage(WORLD_CREATE_MSG_TRANSACTION, [state] (CMsgTestPeer &, const CMsgTestPeer::Message & msg) {
         return !state->gameMap || WorldMerchantOnTransaction(msg);
+    });
+    // Only an outpost's party chooses missions.
+    peer.OnMessage(WORLD_CREATE_MSG_MISSIONS, [state] (CMsgTestPeer & p, const CMsgTestPeer::Message &) {
+        return !state->instance.outpost || WorldPartyOnMissionList(p);
+    });
+    peer.OnMessage(WORLD_CREATE_MSG_ENTER_CHOSEN, [state] (CMsgTestPeer &, const CMsgTestPeer::Message & msg) {
+        return !state->instance.outpost || WorldPartyOnEnterChosen(msg);
     });
     peer.OnMessage(WORLD_CREATE_MSG_CHAT, [] (CMsgTestPeer & p, const CMsgTestPeer::Message & msg) {
         return WorldChatOnText(p, msg);

@@ -7,11 +7,13 @@
 // the server's time (404). The client loads the map and says so (142),
 // or that it could not (138, logged; the connection stays); the loaded map
 // enters the world's one game map (worldroom.cpp), which sends the clock,
-// the players and their agents, the villager and the end of the opening,
-// and from then on moves the player's agent as its client asks: to a point
-// (60), along a direction (59), or stopped where the client stopped it (69).
+// the players and their agents, the villager and the end of the opening
+// (in an outpost then the player's party, worldparty.h), and from then on
+// moves the player's agent as its client asks: to a point (60), along a
+// direction (59), or stopped where the client stopped it (69).
 
 #include "testing/world/worldinstance.h"
+#include "testing/world/worldparty.h"
 #include "testing/world/worldroom.h"
 #include "testing/world/worldput.h"
 
@@ -34,7 +36,8 @@ enum : unsigned {
     WORLD_INSTANCE_REPLY_INSTANCE = 408,
 };
 
-constexpr uint32_t WORLD_INSTANCE_MAP_GAME = 1;  // a map kind that is no outpost
+constexpr uint32_t WORLD_INSTANCE_MAP_OUTPOST = 0;  // the map kinds
+constexpr uint32_t WORLD_INSTANCE_MAP_GAME    = 1;
 // The manifest: its file list (phase 1) of a mission's files (type 0), in
 // the client's unpacked form of an append, whose buffer is this long.
 constexpr uint32_t WORLD_INSTANCE_FILE_LIST        = 1;
@@ -75,16 +78,18 @@ float WorldInstanceFloat (uint32_t bits) {
 
 } // namespace
 
-void WorldInstanceOpen (CMsgTestPeer & peer, const WorldInstance & instance) {
+uint32_t WorldInstanceOpen (CMsgTestPeer & peer, const WorldInstance & instance) {
     // The session starts on the peer's thread once the connect hook returns.
     const uint32_t player = WorldRoomReserve(peer);
     if (!player)
-        return;
-    std::thread([&peer, map = instance.map, player] {
-        if (peer.WaitForSession()
-            && peer.Send({ WORLD_INSTANCE_REPLY_INSTANCE, player, map, WORLD_INSTANCE_MAP_GAME, 0, 0, 0 }))
-            WorldPrint(L"game: instance of map %u sent", map);
+        return 0;
+    const uint32_t kind = instance.outpost ? WORLD_INSTANCE_MAP_OUTPOST : WORLD_INSTANCE_MAP_GAME;
+    std::thread([&peer, map = instance.map, player, kind] {
+        if (peer.WaitForSession() && peer.Send({ WORLD_INSTANCE_REPLY_INSTANCE, player, map, kind, 0, 0, 0 }))
+            WorldPrint(kind == WORLD_INSTANCE_MAP_OUTPOST ? L"game: instance of map %u sent, an outpost"
+                                                          : L"game: instance of map %u sent", map);
     }).detach();
+    return player;
 }
 
 bool WorldInstanceOnLanguages (CMsgTestPeer & peer, const WorldInstance & instance, const CMsgTestPeer::Message & msg) {
@@ -126,6 +131,8 @@ bool WorldInstanceOnFilesReady (CMsgTestPeer & peer, const WorldInstance & insta
 bool WorldInstanceOnLoaded (CMsgTestPeer & peer, const WorldInstance & instance, const CMsgTestPeer::Message &) {
     WorldPrint(L"game: map loaded by %s", instance.character.c_str());
     WorldRoomEnter(peer, instance.character, instance.appearance);
+    if (instance.outpost)
+        WorldPartyOpen(peer, instance.player);
     return true;
 }
 

@@ -12,6 +12,8 @@
 
 struct WorldInstance {
     uint32_t     map = 0;    // the granted map: the mission id
+    bool         outpost = false;  // the map is an outpost, where the player leads a party
+    uint32_t     player = 0;       // the player id the game map keeps for the connection
     std::wstring character;  // the player's name
     uint32_t     appearance = 0;  // the player's packed look
     // The game server's connections so far and this one's number: a held
@@ -22,15 +24,16 @@ struct WorldInstance {
 };
 
 // Sends the instance information, with the player id the game map keeps
-// for the connection, once the session runs.
-void WorldInstanceOpen (CMsgTestPeer & peer, const WorldInstance & instance);
+// for the connection, once the session runs; that id, 0 when none is left.
+uint32_t WorldInstanceOpen (CMsgTestPeer & peer, const WorldInstance & instance);
 // The client's languages (143 or 135): the player's name and the manifest
 // that lists the map file.
 bool WorldInstanceOnLanguages (CMsgTestPeer & peer, const WorldInstance & instance, const CMsgTestPeer::Message & msg);
 // The manifest's files are in (134): the map file to load, or once the
 // instance's hold file exists.
 bool WorldInstanceOnFilesReady (CMsgTestPeer & peer, const WorldInstance & instance, const CMsgTestPeer::Message & msg);
-// The map loaded (142): the player enters the world's game map.
+// The map loaded (142): the player enters the world's game map, and in an
+// outpost the player's party.
 bool WorldInstanceOnLoaded (CMsgTestPeer & peer, const WorldInstance & instance, const CMsgTestPeer::Message & msg);
 // The player's walks: to a point (60), along a direction (59), and where a
 // walk stopped (69).

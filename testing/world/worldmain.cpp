@@ -201,7 +201,7 @@ int main () {
     WorldGameTakeNames(accounts.list);
     for (unsigned i = 0; i < WORLD_SERVERS; ++i) {
         WorldAuthSetUp(*auth.servers[i], portal, accounts, clientPort);
-        WorldGameSetUp(*game.servers[i], config.holdMapPath);
+        WorldGameSetUp(*game.servers[i], config.holdMapPath, config.outpostMission);
     }
     WorldCineSetBindings(config.cineBindings);
     bool filesRead = true;
