@@ -272,8 +272,10 @@ int PathTerrainAround (const WorldPathGround & ground, PathPoint p) {
             if (within(c, r, SURE_DEEP))
                 deep = deep && height(c, r) > BLOCKING_DEPTH + 2;
             if (c < c1 && r < r1 && within(c, r, SURE_WALKABLE) && within(c + 1, r + 1, SURE_WALKABLE)) {
-                const double sx = std::max(std::fabs(height(c + 1, r) - height(c, r)), std::fabs(height(c + 1, r + 1) - height(c, r + 1)));
-                const double sy = std::max(std::fabs(height(c, r + 1) - height(c, r)), std::fabs(height(c + 1, r + 1) - height(c + 1, r)));
+                const double sx = std::max(std::fabs(height(c + 1, r) - height(c, r)),
+                                           std::fabs(height(c + 1, r + 1) - height(c, r + 1)));
+                const double sy = std::max(std::fabs(height(c, r + 1) - height(c, r)),
+                                           std::fabs(height(c + 1, r + 1) - height(c + 1, r)));
                 steepest = std::max(steepest, std::atan(std::hypot(sx, sy) / VERTEX_SPACING) * DEGREES);
             }
         }
@@ -452,23 +454,21 @@ bool WorldPathCheck (const uint8_t chunk[], unsigned bytes, const WorldPathGroun
         *fault = "the ground's path map: " + *fault;
         return false;
     }
-    PathReader                     props, grid, check, end;
-    const std::vector<uint8_t> ownGrid = WorldPathEmptyObstacleGrid(ground.rect);
+    PathReader     props, grid, check, end;
     const bool     listed    = in.Sub(12, &props) && props.Has(2);
     const uint32_t propCount = listed ? props.Get(2) : 0;
     if (!listed || propCount > count || props.end - props.at != (ptrdiff_t) propCount * 2) {
         *fault = "the prop list does not fit the path maps";
         return false;
     }
-    if (!in.Sub(13, &grid) || (size_t) (grid.end - grid.at) != ownGrid.size()
-        || !std::equal(ownGrid.begin(), ownGrid.end(), grid.at)) {
-        *fault = "the obstacle grid is not the world's";
+    // The chunk's own obstacle grid is skipped: the checksum takes the
+    // world's, so a client that built another one finds the sums differ.
+    if (!in.Sub(13, &grid) || !in.Sub(14, &check) || !in.Sub(255, &end) || in.at != in.end) {
+        *fault = "the obstacle grid, the check or the end is missing";
         return false;
     }
-    if (!in.Sub(14, &check) || !in.Sub(255, &end) || in.at != in.end) {
-        *fault = "the check or the end is missing";
-        return false;
-    }
-    *checksum = CrcCompute(0, mapsBody, (unsigned) (maps.end - mapsBody)) ^ CrcCompute(0, ownGrid.data(), (unsigned) ownGrid.size());
+    const std::vector<uint8_t> ownGrid = WorldPathEmptyObstacleGrid(ground.rect);
+    *checksum = CrcCompute(0, mapsBody, (unsigned) (maps.end - mapsBody))
+              ^ CrcCompute(0, ownGrid.data(), (unsigned) ownGrid.size());
     return true;
 }

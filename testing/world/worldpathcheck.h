@@ -13,11 +13,10 @@
 //   point-location graph finding the trapezoid that holds a point, the
 //   ground walkable wherever the terrain is gentle and low enough well away
 //   from props and the map's edge, and not walkable inside a prop's
-//   footprint or where the terrain lies deep all around;
-// - the obstacle grid byte for byte the one the world writes itself, for a
-//   map whose zones place no obstacles.
+//   footprint or where the terrain lies deep all around.
 // The checksum is then the CRC-32 of the path maps' body as built XOR that
-// of the world's own obstacle grid.
+// of the obstacle grid that the world writes itself for a map whose zones
+// place no obstacles; the chunk's own grid does not enter it.
 
 #include <cstdint>
 #include <string>

@@ -116,6 +116,15 @@ TEST(WorldPathCheck, PathMapsThatFitTheGroundPassWithTheChunksChecksum) {
     EXPECT_NE(0u, checksum);
 
     EXPECT_EQ("", Fault(ONE_TRAPEZOID, Ground(false)));
+
+    // A build's obstacle grid of its own does not reach the checksum.
+    const std::string otherGrid = Replaced(FOUR_AROUND, "grid 2 2", "grid 3 2\ncell 0 0\ncell 0 0\n");
+    uint32_t          withOther = 0, otherWhole = 0;
+    EXPECT_EQ("", Fault(otherGrid, Ground(true), &withOther));
+    ASSERT_TRUE(WorldPathWrite(otherGrid, &chunk, &error));
+    ASSERT_TRUE(WorldMapPathChecksum(chunk.data(), (unsigned) chunk.size(), &otherWhole));
+    EXPECT_EQ(checksum, withOther);
+    EXPECT_NE(otherWhole, withOther);
 }
 
 TEST(WorldPathCheck, WrongPathMapsAreRefusedForTheirFault) {
@@ -139,8 +148,6 @@ TEST(WorldPathCheck, WrongPathMapsAreRefusedForTheirFault) {
           "where the ground is walkable" },
         { "the seed off the start point's rounding", Replaced(FOUR_AROUND, "seed 500 500", "seed 504 500"), "seed coordinate" },
         { "start points other than the map's", Replaced(FOUR_AROUND, "start 500 500", "start 400 500"), "start points" },
-        { "an obstacle grid other than the world's", Replaced(FOUR_AROUND, "grid 2 2", "grid 2 2\ncell 0 0\ncell 0 0\n"),
-          "obstacle grid" },
         { "a sink beyond the trapezoids", Replaced(FOUR_AROUND, "sink 3", "sink 4"), "index out of range" },
         { "a trapezoid outside the map",
           Replaced(FOUR_AROUND, "1024 100 -1024 1024 -1024 1024", "1124 100 -1024 1024 -1024 1024"), "inside the map" },
