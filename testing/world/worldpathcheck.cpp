@@ -17,9 +17,11 @@ constexpr uint32_t NONE           = 0xFFFFFFFF;
 constexpr uint32_t FIRST_Y        = 0x40000000;
 constexpr uint32_t FIRST_SINK     = 0x80000000;
 constexpr float    OBSTACLE_CELL  = 1024;
-// Far enough from the map's edge, a prop or deep ground that the build's
-// simplified outline (which strays up to 136 units) cannot reach.
-constexpr double   SURE_EDGE      = 200;
+// The flood's outline runs along the terrain's edge, which is the map's;
+// only a point closer than this to it may lie on no trapezoid.
+constexpr double   SURE_EDGE      = 4;
+// Far enough from a prop or deep ground that the build's simplified outline
+// (which strays up to 136 units) cannot reach.
 constexpr double   SURE_WALKABLE  = 300;
 constexpr double   SURE_DEEP      = 200;
 // Ground whose three corners all lie deeper than this is blocked.
@@ -253,9 +255,13 @@ int PathTerrainAround (const WorldPathGround & ground, PathPoint p) {
         return 0;
     const double column = (p.x - ground.rect[0]) / VERTEX_SPACING, row = (ground.rect[3] - p.y) / VERTEX_SPACING;
     const double reach  = SURE_WALKABLE / VERTEX_SPACING;
-    const int    c0 = (int) std::floor(column - reach), c1 = (int) std::ceil(column + reach);
-    const int    r0 = (int) std::floor(row - reach), r1 = (int) std::ceil(row + reach);
-    if (c0 < 0 || r0 < 0 || c1 >= (int) ground.columns || r1 >= (int) ground.rows)
+    // Near the map's edge only the vertices inside count: the ground's
+    // last row and column of tiles copy the ones before.
+    const int    c0 = std::max(0, (int) std::floor(column - reach));
+    const int    c1 = std::min((int) ground.columns - 1, (int) std::ceil(column + reach));
+    const int    r0 = std::max(0, (int) std::floor(row - reach));
+    const int    r1 = std::min((int) ground.rows - 1, (int) std::ceil(row + reach));
+    if (c0 > c1 || r0 > r1)
         return 0;
     const auto height = [&](int c, int r) { return ground.heights[(size_t) r * ground.columns + c]; };
     const auto within = [&](int c, int r, double radius) {

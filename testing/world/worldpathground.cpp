@@ -87,5 +87,13 @@ bool WorldPathGroundRead (const std::string & mapText, const std::string & model
         }
         fields.clear();
     };
-    return WorldReadRecords(mapText, reader, error);
+    if (!WorldReadRecords(mapText, reader, error))
+        return false;
+    // Vertices 96 apart, the last row and column of tiles copying the ones before.
+    if (ground->columns * 96.0f != ground->rect[2] - ground->rect[0]
+        || ground->rows * 96.0f != ground->rect[3] - ground->rect[1]) {
+        *error = "the terrain does not span the map";
+        return false;
+    }
+    return true;
 }

@@ -146,6 +146,11 @@ TEST(WorldPathCheck, WrongPathMapsAreRefusedForTheirFault) {
                             "trap 0 - 3 -", "trap 0 - - -"),
                    "sink 3\n", ""),
           "where the ground is walkable" },
+        { "the ground stops short of the map's upper edge",
+          Replaced(Replaced(Replaced(FOUR_AROUND, "vertex 100 -100\n", "vertex 100 -100\nvertex -1024 1000\n"),
+                            "ynode 0 s0 y1\nynode 1 x0 s3", "ynode 4 - y1\nynode 0 s0 y2\nynode 1 x0 s3"),
+                   "1024 100 -1024 1024 -1024 1024", "1000 100 -1024 1024 -1024 1024"),
+          "where the ground is walkable" },
         { "the seed off the start point's rounding", Replaced(FOUR_AROUND, "seed 500 500", "seed 504 500"), "seed coordinate" },
         { "start points other than the map's", Replaced(FOUR_AROUND, "start 500 500", "start 400 500"), "start points" },
         { "a sink beyond the trapezoids", Replaced(FOUR_AROUND, "sink 3", "sink 4"), "index out of range" },
@@ -172,7 +177,7 @@ TEST(WorldPathCheck, AChunkCutShortIsRefused) {
 }
 
 TEST(WorldPathGround, PropsFootprintsStandWhereTheMapPlacesThem) {
-    const char map[]     = "params rect=-1024,-1024,1024,1024 flags=0x03000000 guid=1,2,3,4 fileid=7\n"
+    const char map[]     = "params rect=-1536,-1536,1536,1536 flags=0x03000000 guid=1,2,3,4 fileid=7\n"
                            "prop model=@0x00530001 pos=100,-150,-127\npath start=6.6,-9.4\n";
     const char models[]  = "file 0x00530001  # a rock\noutline layer=0 flags=0 point=-80,-70,0\n"
                            "outline layer=0 flags=0 point=80,-70,0\noutline layer=0 flags=0 point=80,70,0\n"
@@ -181,7 +186,7 @@ TEST(WorldPathGround, PropsFootprintsStandWhereTheMapPlacesThem) {
     WorldPathGround ground;
     std::string     error;
     ASSERT_TRUE(WorldPathGroundRead(map, models, terrain, &ground, &error)) << error;
-    EXPECT_EQ(std::vector<float>({ -1024, -1024, 1024, 1024 }), std::vector<float>(ground.rect, ground.rect + 4));
+    EXPECT_EQ(std::vector<float>({ -1536, -1536, 1536, 1536 }), std::vector<float>(ground.rect, ground.rect + 4));
     EXPECT_EQ(0x03000000u, ground.flags);
     EXPECT_EQ(std::vector<float>({ 6.6f, -9.4f }), ground.starts);
     ASSERT_EQ(1u, ground.footprints.size());
@@ -199,6 +204,7 @@ TEST(WorldPathGround, PropsFootprintsStandWhereTheMapPlacesThem) {
         { "a walkable layer", map,
           Replaced(models, "outline layer=0 flags=0 point=80,70,0", "outline layer=1 flags=0 point=80,70,0") },
         { "a portal", map, Replaced(models, "flags=0 point=80,70,0", "flags=4 point=80,70,0") },
+        { "a terrain short of the map", Replaced(map, "rect=-1536,-1536,1536,1536", "rect=-1536,-1536,1536,1632"), models },
     };
     for (const auto & r : refused) {
         WorldPathGround unused;
