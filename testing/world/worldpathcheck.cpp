@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -73,10 +74,10 @@ struct PathTrapezoid {
 };
 
 struct PathMapRead {
-    std::vector<float>     seeds, vertices;
+    std::vector<float>         seeds, vertices;
     std::vector<PathTrapezoid> trapezoids;
-    uint8_t                root = 0;
-    std::vector<uint32_t>  xNodes, yNodes, sinks, refs;  // 4, 3, 1 and 1 words a record
+    uint8_t                    root = 0;
+    std::vector<uint32_t>      xNodes, yNodes, sinks, refs;  // 4, 3, 1 and 1 words a record
 };
 
 struct PathPoint {
@@ -108,8 +109,8 @@ bool PathReadPoints (PathReader body, uint32_t count, std::vector<float> * out) 
 // One path map's ten sub-chunks, their records and the range of every
 // index they hold.
 bool PathReadMap (PathReader * in, uint32_t mapCount, PathMapRead * map, std::string * fault) {
-    PathReader   body;
-    uint32_t counts[8];
+    PathReader body;
+    uint32_t   counts[8];
     if (!in->Sub(0, &body) || body.end - body.at != 32) {
         *fault = "no counts";
         return false;
@@ -426,9 +427,9 @@ bool WorldPathCheck (const uint8_t chunk[], unsigned bytes, const WorldPathGroun
         return false;
     }
     in.Get(4);  // sequence
-    PathReader             body;
+    PathReader         body;
     std::vector<float> starts;
-    const bool         started = in.Sub(7, &body) && body.Has(2);
+    const bool         started    = in.Sub(7, &body) && body.Has(2);
     const uint32_t     startCount = started ? body.Get(2) : 0;
     if (!started || !PathReadPoints(body, startCount, &starts) || starts != ground.starts) {
         *fault = "the start points are not the map's";
@@ -441,8 +442,9 @@ bool WorldPathCheck (const uint8_t chunk[], unsigned bytes, const WorldPathGroun
     }
     const uint8_t * mapsBody = maps.at;
     const uint32_t  count    = maps.Get(4);
-    if (!count) {
-        *fault = "no path maps";
+    // Each path map takes at least its counts and nine more sub-chunk heads.
+    if (!count || count > (size_t) (maps.end - maps.at) / (5 + 32 + 9 * 5)) {
+        *fault = "no path maps, or more than the chunk holds";
         return false;
     }
     std::vector<PathMapRead> read(count);
