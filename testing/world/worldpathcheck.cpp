@@ -28,6 +28,11 @@ constexpr double   SURE_DEEP      = 200;
 // Ground whose three corners all lie deeper than this is blocked.
 constexpr double   BLOCKING_DEPTH = 40;
 constexpr double   SURE_PROP      = 8;
+// Along a footprint's sides, points this far off each side, this far apart
+// and this far from its corners.
+constexpr double   FOOTPRINT_OFF    = 0.5;
+constexpr double   FOOTPRINT_STEP   = 8;
+constexpr double   FOOTPRINT_CORNER = 2;
 // Off by less than this from a trapezoid's edge, a point is on it: floats
 // written from doubles.
 constexpr double   ON_EDGE        = 0.05;
@@ -386,6 +391,45 @@ bool PathCheckPoint (const PathMapRead & map, const WorldPathGround & ground, co
     return true;
 }
 
+// The props' footprints are walls of their own, not simplified: just
+// outside each side the ground walks, just inside it does not.
+bool PathCheckFootprints (const PathMapRead & map, const WorldPathGround & ground, std::string * fault) {
+    const auto holder = [&](PathPoint p) {
+        uint32_t found = NONE;
+        for (uint32_t i = 0; i < map.trapezoids.size() && found == NONE; ++i)
+            found = PathHolds(map.trapezoids[i], p) ? i : NONE;
+        return found;
+    };
+    for (const std::vector<float> & footprint : ground.footprints) {
+        const size_t n = footprint.size() / 2;
+        for (size_t i = 0; i < n; ++i) {
+            const PathPoint a = { footprint[2 * i], footprint[2 * i + 1] };
+            const PathPoint b = { footprint[(2 * i + 2) % (2 * n)], footprint[(2 * i + 3) % (2 * n)] };
+            const double    length = std::hypot(b.x - a.x, b.y - a.y);
+            for (double along = FOOTPRINT_CORNER; along < length - FOOTPRINT_CORNER; along += FOOTPRINT_STEP) {
+                const double    ux = (b.x - a.x) / length, uy = (b.y - a.y) / length;
+                const PathPoint q  = { a.x + ux * along, a.y + uy * along };
+                for (double side : { -FOOTPRINT_OFF, FOOTPRINT_OFF }) {
+                    const PathPoint p       = { q.x - uy * side, q.y + ux * side };
+                    double          nearest = INFINITY;
+                    for (const std::vector<float> & other : ground.footprints)
+                        nearest = std::min(nearest, PathFootprintDistance(other, p));
+                    const uint32_t held = holder(p);
+                    if (nearest < 0 && held != NONE) {
+                        *fault = PathName(held) + " holds " + PathAt(p.x, p.y) + " just inside a prop";
+                        return false;
+                    }
+                    if (nearest > 0 && held == NONE && PathTerrainAround(ground, p) > 0) {
+                        *fault = "no trapezoid holds " + PathAt(p.x, p.y) + " just outside a prop";
+                        return false;
+                    }
+                }
+            }
+        }
+    }
+    return true;
+}
+
 bool PathCheckGround (const PathMapRead & map, const WorldPathGround & ground, std::string * fault) {
     if (!PathCheckSeeds(map, ground, fault) || !PathCheckLinks(map, ground.rect, fault))
         return false;
@@ -402,7 +446,7 @@ bool PathCheckGround (const PathMapRead & map, const WorldPathGround & ground, s
                 return false;
         }
     }
-    return true;
+    return PathCheckFootprints(map, ground, fault);
 }
 
 } // namespace

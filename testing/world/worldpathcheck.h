@@ -12,8 +12,10 @@
 // - over a lattice of points: no point in two trapezoids, the
 //   point-location graph finding the trapezoid that holds a point, the
 //   ground walkable wherever the terrain is gentle and low enough well away
-//   from props and the map's edge, and not walkable inside a prop's
-//   footprint or where the terrain lies deep all around.
+//   from props, and not walkable inside a prop's footprint or where the
+//   terrain lies deep all around;
+// - along each side of a prop's footprint, the ground walkable half a unit
+//   outside it and not half a unit inside.
 // The checksum is then the CRC-32 of the path maps' body as built XOR that
 // of the obstacle grid that the world writes itself for a map whose zones
 // place no obstacles; the chunk's own grid does not enter it.
@@ -26,15 +28,17 @@ struct WorldPathGround {
     float                           rect[4] = {};  // x0, y0, x1, y1
     uint32_t                        flags   = 0;   // the map's flags word; its top byte is the slope profile
     std::vector<float>              starts;        // x, y pairs
-    std::vector<std::vector<float>> footprints;    // each prop's ground outline in place, x, y pairs
+    // Each prop's ground outline in place, x, y pairs: scaled by the prop's
+    // scale and rounded to whole units, as the map's bloat places them.
+    std::vector<std::vector<float>> footprints;
     unsigned                        columns = 0, rows = 0;
     std::vector<double>             heights;  // the terrain's vertices 96 apart, rows from the map's top; up is -z
 };
 
 // The ground of the map text from its props' outlines in the model text
 // and its terrain text; false with *error for a map the checks cannot
-// model: zones, collision lines, turned or scaled props, outlines other
-// than closed ground footprints.
+// model: zones, collision lines, turned props, outlines other than closed
+// ground footprints, a terrain that does not span the map.
 bool WorldPathGroundRead (const std::string & mapText, const std::string & modelText, const std::string & terrainText,
                           WorldPathGround * ground, std::string * error);
 

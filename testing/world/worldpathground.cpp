@@ -5,6 +5,7 @@
 #include "testing/world/worldrecords.h"
 #include "testing/world/worldterrain.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -71,15 +72,20 @@ bool WorldPathGroundRead (const std::string & mapText, const std::string & model
             const std::vector<float> starts = GroundFloats(WorldRecordTake(fields, "start"));
             ground->starts.insert(ground->starts.end(), starts.begin(), starts.end());
         } else if (keyword == "prop") {
-            const std::string        name = WorldRecordTake(fields, "model");
-            const std::vector<float> pos  = GroundFloats(WorldRecordTake(fields, "pos"));
-            const auto               it   = outlines.find((uint32_t) strtoul(name.c_str() + 1, nullptr, 0));
+            const std::string        name  = WorldRecordTake(fields, "model");
+            const std::vector<float> pos   = GroundFloats(WorldRecordTake(fields, "pos"));
+            const std::string        code  = WorldRecordTake(fields, "scale");
+            const auto               it    = outlines.find((uint32_t) strtoul(name.c_str() + 1, nullptr, 0));
+            // The scale's byte code, the map writer's 127 (nearest 1) when left out.
+            const double             scale = (code.empty() ? 127 : strtoul(code.c_str(), nullptr, 0)) * 0.007781982421875
+                                           + 0.0078125;
             if (!fields.empty() || pos.size() != 3)
-                *fault = "a prop turned, scaled or without a place";
+                *fault = "a prop turned or without a place";
             else if (it != outlines.end()) {
+                // Unturned, a prop's outline point lands on whole units.
                 std::vector<float> footprint = it->second;
                 for (size_t i = 0; i < footprint.size(); ++i)
-                    footprint[i] += pos[i % 2];
+                    footprint[i] = (float) std::floor(pos[i % 2] + scale * footprint[i] + 0.5);
                 ground->footprints.push_back(footprint);
             }
         } else if (keyword == "zone" || keyword == "collision") {

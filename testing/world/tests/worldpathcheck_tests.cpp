@@ -151,6 +151,8 @@ TEST(WorldPathCheck, WrongPathMapsAreRefusedForTheirFault) {
                             "ynode 0 s0 y1\nynode 1 x0 s3", "ynode 4 - y1\nynode 0 s0 y2\nynode 1 x0 s3"),
                    "1024 100 -1024 1024 -1024 1024", "1000 100 -1024 1024 -1024 1024"),
           "where the ground is walkable" },
+        { "the left trapezoid's side one unit short of the footprint",
+          Replaced(FOUR_AROUND, "100 -100 -1024 -100 -1024 -100", "100 -100 -1024 -101 -1024 -101"), "just outside a prop" },
         { "the seed off the start point's rounding", Replaced(FOUR_AROUND, "seed 500 500", "seed 504 500"), "seed coordinate" },
         { "start points other than the map's", Replaced(FOUR_AROUND, "start 500 500", "start 400 500"), "start points" },
         { "a sink beyond the trapezoids", Replaced(FOUR_AROUND, "sink 3", "sink 4"), "index out of range" },
@@ -176,12 +178,15 @@ TEST(WorldPathCheck, AChunkCutShortIsRefused) {
         EXPECT_FALSE(WorldPathCheck(chunk.data(), (unsigned) (chunk.size() - cut), Ground(true), &checksum, &fault)) << cut;
 }
 
+// A prop's outline scaled by its scale code (127 when left out: 0.99612427)
+// and rounded to whole units: 1362 - 160 * 0.99612427 = 1202.62 gives 1203.
 TEST(WorldPathGround, PropsFootprintsStandWhereTheMapPlacesThem) {
     const char map[]     = "params rect=-1536,-1536,1536,1536 flags=0x03000000 guid=1,2,3,4 fileid=7\n"
-                           "prop model=@0x00530001 pos=100,-150,-127\npath start=6.6,-9.4\n";
-    const char models[]  = "file 0x00530001  # a rock\noutline layer=0 flags=0 point=-80,-70,0\n"
-                           "outline layer=0 flags=0 point=80,-70,0\noutline layer=0 flags=0 point=80,70,0\n"
-                           "outline layer=0 flags=2 point=-80,-70,0\n";
+                           "prop model=@0x00530001 pos=1362,681,-140\npath start=6.6,-9.4\n"
+                           "prop model=@0x00530001 pos=0,0,0 scale=255\n";
+    const char models[]  = "file 0x00530001  # a hut\noutline layer=0 flags=0 point=-160,-130,0\n"
+                           "outline layer=0 flags=0 point=160,-130,0\noutline layer=0 flags=0 point=160,130,0\n"
+                           "outline layer=0 flags=2 point=-160,-130,0\n";
     const char terrain[] = "size 32 32\nflat 0\n";
     WorldPathGround ground;
     std::string     error;
@@ -189,8 +194,10 @@ TEST(WorldPathGround, PropsFootprintsStandWhereTheMapPlacesThem) {
     EXPECT_EQ(std::vector<float>({ -1536, -1536, 1536, 1536 }), std::vector<float>(ground.rect, ground.rect + 4));
     EXPECT_EQ(0x03000000u, ground.flags);
     EXPECT_EQ(std::vector<float>({ 6.6f, -9.4f }), ground.starts);
-    ASSERT_EQ(1u, ground.footprints.size());
-    EXPECT_EQ(std::vector<float>({ 20, -220, 180, -220, 180, -80 }), ground.footprints[0]);
+    ASSERT_EQ(2u, ground.footprints.size());
+    EXPECT_EQ(std::vector<float>({ 1203, 552, 1521, 552, 1521, 810 }), ground.footprints[0]);
+    // Code 255: 1.9922180.
+    EXPECT_EQ(std::vector<float>({ -319, -259, 319, -259, 319, 259 }), ground.footprints[1]);
     EXPECT_EQ(32u * 32u, ground.heights.size());
 
     // What the checks cannot model is refused rather than checked wrongly.
@@ -198,12 +205,12 @@ TEST(WorldPathGround, PropsFootprintsStandWhereTheMapPlacesThem) {
         const char * what;
         std::string  map, models;
     } refused[] = {
-        { "a turned prop", Replaced(map, "pos=100,-150,-127", "pos=100,-150,-127 angles=64,0,0"), models },
+        { "a turned prop", Replaced(map, "pos=1362,681,-140", "pos=1362,681,-140 angles=64,0,0"), models },
         { "zones", std::string(map) + "zone def=1 seed=1 altitude=0 points=0,0,10,0,0,10\n", models },
         { "a collision line", std::string(map) + "collision points=0,0,10,10\n", models },
         { "a walkable layer", map,
-          Replaced(models, "outline layer=0 flags=0 point=80,70,0", "outline layer=1 flags=0 point=80,70,0") },
-        { "a portal", map, Replaced(models, "flags=0 point=80,70,0", "flags=4 point=80,70,0") },
+          Replaced(models, "outline layer=0 flags=0 point=160,130,0", "outline layer=1 flags=0 point=160,130,0") },
+        { "a portal", map, Replaced(models, "flags=0 point=160,130,0", "flags=4 point=160,130,0") },
         { "a terrain short of the map", Replaced(map, "rect=-1536,-1536,1536,1536", "rect=-1536,-1536,1536,1632"), models },
     };
     for (const auto & r : refused) {
