@@ -252,48 +252,56 @@ double PathSteepLimit (uint32_t flags) {
     return (flags >> 24) <= 1 ? 30 : 40;
 }
 
-// What the terrain makes of the ground near p: 1 surely walkable (every
-// vertex within SURE_WALKABLE low enough and every slope there gentle), -1
-// surely blocked (every vertex within SURE_DEEP deeper than the blocking
-// depth), 0 either.
-int PathTerrainAround (const WorldPathGround & ground, PathPoint p) {
-    if (ground.heights.empty())
-        return 0;
+// Whether every vertex of the terrain within radius of p passes the test,
+// which takes the vertex's column and row; near the map's edge only the
+// vertices inside count (the last row and column of tiles copy the ones
+// before). False when none is that near.
+template <typename FVertex>
+bool PathTerrainAll (const WorldPathGround & ground, PathPoint p, double radius, const FVertex & test) {
     const double column = (p.x - ground.rect[0]) / VERTEX_SPACING, row = (ground.rect[3] - p.y) / VERTEX_SPACING;
-    const double reach  = SURE_WALKABLE / VERTEX_SPACING;
-    // Near the map's edge only the vertices inside count: the ground's
-    // last row and column of tiles copy the ones before.
+    const double reach  = radius / VERTEX_SPACING;
     const int    c0 = std::max(0, (int) std::floor(column - reach));
     const int    c1 = std::min((int) ground.columns - 1, (int) std::ceil(column + reach));
     const int    r0 = std::max(0, (int) std::floor(row - reach));
     const int    r1 = std::min((int) ground.rows - 1, (int) std::ceil(row + reach));
-    if (c0 > c1 || r0 > r1)
-        return 0;
-    const auto height = [&](int c, int r) { return ground.heights[(size_t) r * ground.columns + c]; };
-    const auto within = [&](int c, int r, double radius) {
-        return std::hypot(c - column, r - row) * VERTEX_SPACING <= radius;
-    };
-    // With bit 0 of the flags, dry ground walks however deep it lies.
-    bool   low = true, deep = !(ground.flags & 1);
-    double steepest = 0;
+    bool         any = false;
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c) {
-            // Heights are coded lossily: a margin around the blocking depth.
-            if (within(c, r, SURE_WALKABLE))
-                low = low && height(c, r) < BLOCKING_DEPTH - 2;
-            if (within(c, r, SURE_DEEP))
-                deep = deep && height(c, r) > BLOCKING_DEPTH + 2;
-            if (c < c1 && r < r1 && within(c, r, SURE_WALKABLE) && within(c + 1, r + 1, SURE_WALKABLE)) {
-                const double sx = std::max(std::fabs(height(c + 1, r) - height(c, r)),
-                                           std::fabs(height(c + 1, r + 1) - height(c, r + 1)));
-                const double sy = std::max(std::fabs(height(c, r + 1) - height(c, r)),
-                                           std::fabs(height(c + 1, r + 1) - height(c + 1, r)));
-                steepest = std::max(steepest, std::atan(std::hypot(sx, sy) / VERTEX_SPACING) * DEGREES);
-            }
+            if (std::hypot(c - column, r - row) > reach)
+                continue;
+            if (!test(c, r))
+                return false;
+            any = true;
         }
-    if (deep)
-        return -1;
-    return low && steepest < PathSteepLimit(ground.flags) - 3 ? 1 : 0;
+    return any;
+}
+
+double PathHeight (const WorldPathGround & ground, int column, int row) {
+    return ground.heights[(size_t) row * ground.columns + column];
+}
+
+// Surely blocked: every vertex within SURE_DEEP deeper than the blocking
+// depth (heights are coded lossily: a margin around it). With bit 0 of
+// the flags, dry ground walks however deep it lies.
+bool PathTerrainDeep (const WorldPathGround & ground, PathPoint p) {
+    return !(ground.flags & 1) && PathTerrainAll(ground, p, SURE_DEEP, [&](int c, int r) {
+        return PathHeight(ground, c, r) > BLOCKING_DEPTH + 2;
+    });
+}
+
+// Surely walkable: every vertex within SURE_WALKABLE low enough, and both
+// triangles of the tile it is the upper-left corner of well below the steep
+// limit.
+bool PathTerrainWalkable (const WorldPathGround & ground, PathPoint p) {
+    const double rise = std::tan((PathSteepLimit(ground.flags) - 3) / DEGREES) * VERTEX_SPACING;
+    return PathTerrainAll(ground, p, SURE_WALKABLE, [&](int c, int r) {
+        const double a = PathHeight(ground, c, r);
+        if (c + 1 >= (int) ground.columns || r + 1 >= (int) ground.rows)
+            return a < BLOCKING_DEPTH - 2;
+        const double b = PathHeight(ground, c + 1, r), lowerLeft = PathHeight(ground, c, r + 1);
+        const double d = PathHeight(ground, c + 1, r + 1);
+        return a < BLOCKING_DEPTH - 2 && std::hypot(b - a, lowerLeft - a) < rise && std::hypot(d - lowerLeft, d - b) < rise;
+    });
 }
 
 std::string PathName (uint32_t trapezoid) {
@@ -379,12 +387,11 @@ bool PathCheckPoint (const PathMapRead & map, const WorldPathGround & ground, co
     }
     const float * rect    = ground.rect;
     const bool    edge    = std::min({ p.x - rect[0], rect[2] - p.x, p.y - rect[1], rect[3] - p.y }) < SURE_EDGE;
-    const int     terrain = PathTerrainAround(ground, p);
-    if (holder != NONE && terrain < 0) {
+    if (holder != NONE && PathTerrainDeep(ground, p)) {
         *fault = PathName(holder) + " holds " + PathAt(p.x, p.y) + ", where the ground lies deep all around";
         return false;
     }
-    if (holder == NONE && terrain > 0 && !edge && prop > SURE_PROP) {
+    if (holder == NONE && !edge && prop > SURE_PROP && PathTerrainWalkable(ground, p)) {
         *fault = "no trapezoid holds " + PathAt(p.x, p.y) + ", where the ground is walkable";
         return false;
     }
@@ -419,7 +426,7 @@ bool PathCheckFootprints (const PathMapRead & map, const WorldPathGround & groun
                         *fault = PathName(held) + " holds " + PathAt(p.x, p.y) + " just inside a prop";
                         return false;
                     }
-                    if (nearest > 0 && held == NONE && PathTerrainAround(ground, p) > 0) {
+                    if (nearest > 0 && held == NONE && PathTerrainWalkable(ground, p)) {
                         *fault = "no trapezoid holds " + PathAt(p.x, p.y) + " just outside a prop";
                         return false;
                     }
