@@ -438,6 +438,13 @@ bool PathCheckFootprints (const PathMapRead & map, const WorldPathGround & groun
 }
 
 bool PathCheckGround (const PathMapRead & map, const WorldPathGround & ground, std::string * fault) {
+    bool portals = !map.refs.empty();
+    for (const PathTrapezoid & t : map.trapezoids)
+        portals = portals || t.portal[0] != 0xFFFF || t.portal[1] != 0xFFFF;
+    if (portals) {
+        *fault = "portals in a map without any";
+        return false;
+    }
     if (!PathCheckSeeds(map, ground, fault) || !PathCheckLinks(map, ground.rect, fault))
         return false;
     // Off the vertices' lattice, so that no point lies on a trapezoid's corner.
@@ -507,6 +514,11 @@ bool WorldPathCheck (const uint8_t chunk[], unsigned bytes, const WorldPathGroun
     }
     if (maps.at != maps.end) {
         *fault = "bytes after the last path map";
+        return false;
+    }
+    // The ground is the only walkable plane of a map the checks take.
+    if (count != 1) {
+        *fault = std::to_string(count) + " path maps for a map without walkable layers";
         return false;
     }
     if (!PathCheckGround(read[0], ground, fault)) {

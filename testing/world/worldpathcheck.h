@@ -6,7 +6,8 @@
 // these checks instead of agreeing with itself:
 // - every sub-chunk in its order, every count matching its records, every
 //   neighbour, child, sink, reference and portal index in range;
-// - the ground's seeds where the start points round to;
+// - one path map, the ground's, without portals, for a map without
+//   walkable layers; its seeds where the start points round to;
 // - each trapezoid of the ground inside the map, its neighbours linked back
 //   to it across a shared edge;
 // - over a lattice of points: no point in two trapezoids, the
