@@ -76,12 +76,11 @@ bool WorldContentUiArt (const std::wstring & out, const std::wstring & source);
 // them in pack order. False for a pack that does not parse.
 bool WorldContentPutDrawnArt (HArchive archive, const WorldBytes & pack, std::vector<uint32_t> * fileIds);
 
-// The server's checksum of the map's path maps and their bloated chunk: the
-// map bloated as a client bloats it, in a scratch archive at scratchPath
-// that gets the content's files of fileIds (what the bloat reads) and is
-// deleted again.
-bool WorldContentPathChecksum (HArchive content, const std::wstring & scratchPath, const std::vector<uint32_t> & fileIds,
-                               const WorldBytes & map, uint32_t * checksum, WorldBytes * pathChunk);
+// The bloated path chunk of the map, bloated as a client bloats it, in a
+// scratch archive at scratchPath that gets the content's files of fileIds
+// (what the bloat reads) and is deleted again.
+bool WorldContentPathChunk (HArchive content, const std::wstring & scratchPath, const std::vector<uint32_t> & fileIds,
+                            const WorldBytes & map, WorldBytes * pathChunk);
 
 // A fresh archive at path (an old file is deleted first); null on failure.
 // It saves only when closed by WorldContentClose, so the same writes give

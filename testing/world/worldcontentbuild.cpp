@@ -7,6 +7,7 @@
 #include "testing/world/worldcontent_local.h"
 #include "testing/world/worldground.h"
 #include "testing/world/worldmap.h"
+#include "testing/world/worldpathcheck.h"
 #include "testing/world/worldterrain.h"
 
 #include "base/os/exeaddr.h"
@@ -172,12 +173,19 @@ bool ContentMapText (const WorldBytes & mapSource, const WorldBytes & terrainSou
 }
 
 // The map file given the checksum of the path maps that its bloat builds
-// from the archive's files of fileIds, and those path maps' bloated chunk.
+// from the archive's files of fileIds, once they pass the world's checks
+// against the ground, and those path maps' bloated chunk.
 bool ContentMapChecked (HArchive archive, const std::wstring & out, const std::vector<uint32_t> & fileIds,
-                        const std::string & text, WorldBytes * mapFile, WorldBytes * pathChunk) {
-    uint32_t checksum = 0;
-    if (!WorldContentPathChecksum(archive, out + L".bloat", fileIds, *mapFile, &checksum, pathChunk)) {
+                        const std::string & text, const WorldPathGround & ground, WorldBytes * mapFile,
+                        WorldBytes * pathChunk) {
+    uint32_t    checksum = 0;
+    std::string fault;
+    if (!WorldContentPathChunk(archive, out + L".bloat", fileIds, *mapFile, pathChunk)) {
         fprintf(stderr, "QvContent: the map does not bloat\n");
+        return false;
+    }
+    if (!WorldPathCheck(pathChunk->data(), (unsigned) pathChunk->size(), ground, &checksum, &fault)) {
+        fprintf(stderr, "QvContent: the map's bloat built wrong path maps: %s\n", fault.c_str());
         return false;
     }
     char        line[48];
@@ -270,7 +278,11 @@ bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, 
         return false;
     WorldBytes  mapFile;
     std::string mapText, mapError;
-    if (!ContentMapText(mapSource, terrainSource, &mapText, &mapError) || !WorldMapWrite(mapText, &mapFile, &mapError)) {
+    WorldPathGround ground;
+    if (!ContentMapText(mapSource, terrainSource, &mapText, &mapError) || !WorldMapWrite(mapText, &mapFile, &mapError)
+        || !WorldPathGroundRead(std::string(mapSource.begin(), mapSource.end()),
+                                std::string(modelSource.begin(), modelSource.end()),
+                                std::string(terrainSource.begin(), terrainSource.end()), &ground, &mapError)) {
         fprintf(stderr, "%ls, %ls: %s\n", map.c_str(), terrain.c_str(), mapError.c_str());
         return false;
     }
@@ -309,7 +321,7 @@ bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, 
     bloatIds.push_back(WORLD_CONTENT_GRASS.fileId);
     bloatIds.push_back(WORLD_CONTENT_EARTH.fileId);
     WorldBytes pathChunk;
-    good = good && ContentMapChecked(archive, out, bloatIds, mapText, &mapFile, &pathChunk)
+    good = good && ContentMapChecked(archive, out, bloatIds, mapText, ground, &mapFile, &pathChunk)
              && WorldContentPut(archive, WORLD_MAP_FILE_ID, 0, mapFile)
              && WorldContentPut(archive, WORLD_FILE_PATHS, 0, pathChunk);
     // Listed with the art: the start-up manifest reaches them the same way.

@@ -1,14 +1,13 @@
-// The map's path checksum: the content tool bloats the map as a client
+// The map's bloated path chunk: the content tool bloats the map as a client
 // will, in a scratch archive beside its output that holds the files the
-// bloat reads (the props' models, the ground's textures), and gives the
-// map the checksum of the path maps that bloat built, as a server would.
-// The bloated path chunk itself goes to the world, which walks its agents
-// over the same path maps.
+// bloat reads (the props' models, the ground's textures). The path maps it
+// built go through the world's own checks (worldpathcheck.h) before the map
+// gets their checksum; the chunk itself goes to the world, which walks its
+// agents over the same path maps.
 
 #include "testing/world/worldarchive.h"
 #include "testing/world/worldcontent.h"
 #include "testing/world/worldcontent_local.h"
-#include "testing/world/worldmappath.h"
 
 #include "base/rtl/handle.h"
 #include "base/services/riff.h"
@@ -19,26 +18,25 @@
 
 namespace {
 
-bool PathBloatedChecksum (const TArray<uint8_t> & bloated, uint32_t * checksum, WorldBytes * pathChunk) {
+bool PathBloatedChunk (const TArray<uint8_t> & bloated, WorldBytes * pathChunk) {
     HRiff riff = RiffOpenMemory(RIFF_CREATE_CALLER_DATA, bloated.Count(), bloated.Ptr());
     if (!riff)
         return false;
     const uint32_t chunkId = MapChunkId(MAP_CHUNK_PATH, false, MAP_STAGE_BLOAT);
     unsigned       bytes   = 0;
     const void *   chunk   = RiffChunkReadLock(riff, chunkId, &bytes);
-    const bool     summed  = chunk && WorldMapPathChecksum((const uint8_t *) chunk, bytes, checksum);
     if (chunk) {
         pathChunk->assign((const uint8_t *) chunk, (const uint8_t *) chunk + bytes);
         RiffChunkReadUnlock(riff, chunkId);
     }
     HandleClose(riff);
-    return summed;
+    return chunk != nullptr;
 }
 
 } // namespace
 
-bool WorldContentPathChecksum (HArchive content, const std::wstring & scratchPath, const std::vector<uint32_t> & fileIds,
-                               const WorldBytes & map, uint32_t * checksum, WorldBytes * pathChunk) {
+bool WorldContentPathChunk (HArchive content, const std::wstring & scratchPath, const std::vector<uint32_t> & fileIds,
+                            const WorldBytes & map, WorldBytes * pathChunk) {
     HArchive scratch = WorldContentCreate(scratchPath);
     if (!scratch)
         return false;
@@ -47,12 +45,12 @@ bool WorldContentPathChecksum (HArchive content, const std::wstring & scratchPat
         copied = copied && WorldContentPut(scratch, fileId, 0, WorldArchiveRead(content, fileId));
     ArchiveSetDefault(scratch);
     TArray<uint8_t> bloated;
-    const bool      summed = copied
+    const bool      built = copied
                     && MapBloatFile(WORLD_MAP_FILE_ID, (unsigned) map.size(), map.data(), &bloated, nullptr, 0)
-                    && PathBloatedChecksum(bloated, checksum, pathChunk);
+                    && PathBloatedChunk(bloated, pathChunk);
     // Closing the default archive leaves none.
     HandleClose(scratch);
     std::error_code error;
     std::filesystem::remove(std::filesystem::path(scratchPath), error);
-    return summed;
+    return built;
 }

@@ -123,19 +123,39 @@ bool WorldTerrainTiles (const std::string & text, unsigned * x, unsigned * y, st
     return true;
 }
 
-bool WorldTerrainWrite (const std::string & text, std::vector<uint8_t> * data, std::string * error) {
+bool WorldTerrainHeights (const std::string & text, unsigned * x, unsigned * y, std::vector<double> * heights,
+                          std::string * error) {
     TerrainText t;
     if (!Parse(text, &t, error))
+        return false;
+    *x = t.x;
+    *y = t.y;
+    heights->assign((size_t) t.x * t.y, 0);
+    // Noise draws its values chunk by chunk, as the writer does.
+    const unsigned chunksX = t.x / 32;
+    std::mt19937   random((uint32_t) t.c);
+    for (unsigned c = 0; c < chunksX * (t.y / 32); ++c)
+        for (unsigned i = 0; i < 1024; ++i) {
+            const unsigned column = c % chunksX * 32 + i % 32, row = c / chunksX * 32 + i / 32;
+            (*heights)[(size_t) row * t.x + column] = HeightAt(t, column, row, random);
+        }
+    return true;
+}
+
+bool WorldTerrainWrite (const std::string & text, std::vector<uint8_t> * data, std::string * error) {
+    TerrainText         t;
+    unsigned            columns = 0, rows = 0;
+    std::vector<double> all;
+    if (!Parse(text, &t, error) || !WorldTerrainHeights(text, &columns, &rows, &all, error))
         return false;
     TrnTestTerrain terrain = TrnTestTerrainMake(t.x / 32, t.y / 32);
     terrain.angleCode      = t.sun;
     // Black: the light map darkens the ground and tints none of it.
     terrain.colour         = 0;
-    std::mt19937 random((uint32_t) t.c);
     for (unsigned c = 0; c < terrain.chunks.size(); ++c) {
         std::vector<float> heights(1024);
         for (unsigned i = 0; i < 1024; ++i)
-            heights[i] = (float) HeightAt(t, c % terrain.chunksX * 32 + i % 32, c / terrain.chunksX * 32 + i / 32, random);
+            heights[i] = (float) all[(size_t) (c / terrain.chunksX * 32 + i / 32) * t.x + c % terrain.chunksX * 32 + i % 32];
         if (!TrnTestChunkFromHeights(heights, &terrain.chunks[c])) {
             *error = "heights out of range";
             return false;

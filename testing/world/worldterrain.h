@@ -33,3 +33,7 @@ bool WorldTerrainWrite (const std::string & text, std::vector<uint8_t> * data, s
 // y1) down, as the writer gives them; false as WorldTerrainWrite.
 bool WorldTerrainTiles (const std::string & text, unsigned * x, unsigned * y, std::vector<uint8_t> * tiles,
                         std::string * error);
+// The height of each vertex as the text gives it, before the writer codes
+// it, row by row as WorldTerrainTiles; false as WorldTerrainWrite.
+bool WorldTerrainHeights (const std::string & text, unsigned * x, unsigned * y, std::vector<double> * heights,
+                          std::string * error);

@@ -330,9 +330,10 @@ protected:
     }
 
     // The client built the map's path maps as the world did (the checksums
-    // agree), and the hut's and the rock's footprints are holes in the
-    // ground's (their middles are further than the location's 50 units of
-    // grace from any edge).
+    // agree: the world's takes the obstacle grid it writes itself and path
+    // maps it checked against the map's sources), and the hut's and the
+    // rock's footprints are holes in the ground's (their middles are further
+    // than the location's 50 units of grace from any edge).
     void ExpectPathMap () {
         EXPECT_EQ(1, WorldPlayOnContext<int>([] { return MapIsPathingValid(); })) << "the path checksums differ";
         const struct {

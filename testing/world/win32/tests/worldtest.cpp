@@ -110,10 +110,18 @@ std::wstring WorldTestMakeFolder (const char name[]) {
 }
 
 DWORD WorldTestContent (const std::wstring & folder, const std::wstring & args) {
-    CWorldTestProcess tool;
-    if (!tool.Start(folder, L"\"" + folder + L"QvContent.exe\" " + args))
+    CWorldTestProcess  tool;
+    const std::wstring output = folder + L"QvContent.log";
+    if (!tool.Start(folder, L"\"" + folder + L"QvContent.exe\" " + args, output))
         return STILL_ACTIVE;
-    return tool.Wait(60000);
+    const DWORD code = tool.Wait(60000);
+    // A failed run tells the test's output why.
+    if (code) {
+        for (const std::string & line : WorldTestLines(output))
+            printf("%s\n", line.c_str());
+        fflush(stdout);
+    }
+    return code;
 }
 
 std::vector<uint8_t> WorldTestReadFile (const std::wstring & path) {

@@ -30,7 +30,8 @@ private:
 std::wstring WorldTestExeFolder ();
 // The test's own empty folder, with the world's programs and sources in it.
 std::wstring WorldTestMakeFolder (const char name[]);
-// Runs the content tool there and waits; its exit code.
+// Runs the content tool there and waits; its exit code. Its output goes to
+// QvContent.log there, and on failure to the test's output as well.
 DWORD WorldTestContent (const std::wstring & folder, const std::wstring & args);
 // The content archive content.dat from the sources in the folder.
 DWORD WorldTestBuildContent (const std::wstring & folder);
