@@ -194,6 +194,42 @@ TEST_F(EvtManual, FramePacingHoldsAStepUntilTheFramePeriodHasPassed) {
     EXPECT_EQ(TestLogIds(), "4 1 2");
 }
 
+// Two seconds without input from the player: each frame waits until as much
+// wall time has passed since the last began as the process spent processor
+// time meanwhile, a quarter of a second at most; input ends the rest.
+TEST_F(EvtManual, ALeftAlonePageRestsForTheProcessorTimeItsFramesSpend) {
+    EventContext * context = EventContextCreate(RegisterLogging, 0, nullptr, nullptr);
+    Run(0);
+    ASSERT_EQ(TestLogIds(), "4");
+    const struct {
+        const char * what;
+        uint64_t     spentUs;  // by the process in the last frame
+        unsigned     waitMs;   // before the next run
+        bool         input;    // a key in the frame before
+        bool         stepped;
+    } cases[] = {
+        { "resting, the time spent not yet past", 300000, 0, false, false },
+        { "resting, a quarter second at most", 5000000, 260, false, true },
+        { "resting, the time spent past", 100000, 110, false, true },
+        { "the player's input ends the rest", 300000, 0, true, true },
+    };
+    unsigned at = 2000;
+    for (const auto & c : cases) {
+        // Whatever a resting run left due is stepped now, and the frame
+        // starts anew, with the key when there is one.
+        if (c.input)
+            context->inputQueue.Post(EVENT_KEY_DOWN, 12, "key-down-66", false);
+        g_evtTestProcessUs += 1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(350));
+        Run(at += 1000);
+        TestLog().clear();
+        g_evtTestProcessUs += c.spentUs;
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.waitMs));
+        Run(at += 400);
+        EXPECT_EQ(TestLogIds(), c.stepped ? "1 2" : "") << c.what;
+    }
+}
+
 TEST_F(EvtManual, ActiveContextAndMapIdBelongToTheSteppingThread) {
     EventContext * context = EventContextCreate(RegisterLogging, 0, nullptr, nullptr);
     EXPECT_EQ(PropContextGet(), nullptr);
