@@ -241,7 +241,7 @@ struct EventContext {
     unsigned         eventTime;
     uint64_t         frameStart;
     uint64_t         frameProcessUs;  // the process's processor time at frameStart
-    unsigned         inputClock;      // the clock at the last input from the player
+    unsigned         activityClock;   // the clock at the last input or moving picture
     unsigned         mapId;
     CEvtPlayback *   playback;
     BitArray         signals;

@@ -12,7 +12,8 @@
 // within the last one, then returns 0, which keeps the idle role, and so the
 // contexts, on one worker. Yielding costs a processor for as long as it
 // lasts, so it is kept to the span a sleep could overshoot.
-// Rest: once the player has given no input for a while, a frame also waits
+// Rest: once the player has given no input for a while and no view has
+// noted a moving picture (EventNoteActivity), a frame also waits
 // until as much wall time has passed since the last frame began as the
 // whole process spent processor time meanwhile (the drawing threads of the
 // device included), at most REST_MAX_US, so a page left alone keeps at most
@@ -71,7 +72,7 @@ int64_t UsSince (uint64_t counter) {
 
 // How much longer the context rests before its next frame; called with s_lock held.
 int64_t RestUs (const EventContext & context) {
-    if ((int) (context.clock - context.inputClock) < REST_AFTER_MS)
+    if ((int) (context.clock - context.activityClock) < REST_AFTER_MS)
         return 0;
     const int64_t spent = (int64_t) (s_processUs() - context.frameProcessUs);
     return (spent < REST_MAX_US ? spent : REST_MAX_US) - UsSince(context.frameStart);
@@ -162,7 +163,7 @@ EventContext * CreateContext (unsigned flags, FEventHandler createHandler, unsig
     context->flags         = flags;
     context->clock         = TimeGetOsMs();
     context->creationClock = context->clock;
-    context->inputClock    = context->clock;
+    context->activityClock = context->clock;
     context->eventTime     = context->clock;
     context->inputQueue.SetSourceFlag(!(flags & EVT_CONTEXT_PLAYBACK));
     if (recordFilename)

@@ -119,14 +119,14 @@ bool EvtDeliver (EventContext * context, unsigned flags, unsigned id, unsigned b
         case EVENT_KEY_UP:
             if (context->secretInput)
                 blankBytes = bytes;
-            context->inputClock = context->clock;
+            context->activityClock = context->clock;
             break;
         case EVENT_MOUSE_DELTA:
         case EVENT_MOUSE_DOWN:
         case EVENT_MOUSE_MOVE:
         case EVENT_MOUSE_UP:
         case EVENT_MOUSE_WHEEL:
-            context->inputClock = context->clock;
+            context->activityClock = context->clock;
             break;
     }
     Record(context, flags, id, bytes, data, blankOffset, blankBytes);
