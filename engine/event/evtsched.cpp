@@ -41,7 +41,7 @@ namespace {
 constexpr unsigned ACTIVE_WAIT_US = 250;
 // A frame further off than this is waited for by a 1 ms sleep, not a yield.
 constexpr unsigned SLEEP_WAIT_US  = 1000 + ACTIVE_WAIT_US;
-constexpr int      REST_AFTER_MS  = 2000;
+constexpr int      REST_AFTER_MS  = 1000;
 constexpr int64_t  REST_MAX_US    = 250000;
 
 // How a run that met a context waits before it returns.

@@ -210,7 +210,7 @@ void RegisterNotingActivity (const EventRecord * record, const void * data) {
 
 } // namespace
 
-// Two seconds without input from the player: each frame waits until as much
+// A second without input from the player: each frame waits until as much
 // wall time has passed since the last began as the process spent processor
 // time meanwhile, a quarter of a second at most; input, or a view that
 // notes its picture moving, ends the rest.
