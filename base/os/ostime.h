@@ -29,6 +29,9 @@ constexpr unsigned TIME_FORMAT_HOURS_ZERO  = 4;  // hours with a leading zero
 unsigned TimeGetLocaleFormat ();
 
 uint64_t TimePerfCounter ();
+// Processor time of the whole process, every thread's user and kernel time,
+// in microseconds.
+uint64_t TimeProcessUs ();
 // Counter ticks in microseconds and milliseconds, cut to 32 bits.
 unsigned TimePerfToUs (uint64_t ticks);
 unsigned TimePerfToMs (uint64_t ticks);

@@ -127,7 +127,11 @@ void EventTimerSet (float seconds, FEventHandler handler, unsigned argument);
 void EventTimerCancel (FEventHandler handler, unsigned argument);
 
 // Frames per second of every context; 0 steps them as often as possible.
+// A context rests between frames once the player has left it alone for a
+// while (evtsched.cpp); a picture the program itself keeps moving (a view
+// following a walker) notes it each frame, as input would, and so does not rest.
 void EventSetFrameRate (unsigned framesPerSecond);
+void EventNoteActivity ();
 // Every context receives EVENT_SHUTDOWN at its next step; with no context
 // the quit event is signalled at once. Ignored inside a playback context.
 void EventQuit ();

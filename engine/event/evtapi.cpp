@@ -13,6 +13,11 @@ EventContext * GetContext () {
 
 } // namespace
 
+void EventNoteActivity () {
+    EventContext * context = EventContextGetActive();
+    context->activityClock = context->clock;
+}
+
 EventContext * EventContextGetActive () {
     ASSERT(PropContextGet());
     return GetContext();

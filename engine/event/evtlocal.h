@@ -240,6 +240,8 @@ struct EventContext {
     unsigned         creationClock;
     unsigned         eventTime;
     uint64_t         frameStart;
+    uint64_t         frameProcessUs;  // the process's processor time at frameStart
+    unsigned         activityClock;   // the clock at the last input or moving picture
     unsigned         mapId;
     CEvtPlayback *   playback;
     BitArray         signals;
@@ -263,6 +265,9 @@ bool EvtDispatchInput (EventContext * context);
 void EvtReplay (EventContext * context);
 // Makes the context due now when it waits in the scheduler queue later.
 void EvtContextWake (EventContext * context);
+// The process's processor time in microseconds that the scheduler's rest
+// reads; null gives back the operating system's (tests set their own).
+void EvtSchedulerSetProcessClock (uint64_t (*clock) ());
 
 // The operating system's input reaches a context through this bridge: pump
 // moves the thread's input into the input queue at each step, update keeps

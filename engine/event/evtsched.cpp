@@ -12,6 +12,13 @@
 // within the last one, then returns 0, which keeps the idle role, and so the
 // contexts, on one worker. Yielding costs a processor for as long as it
 // lasts, so it is kept to the span a sleep could overshoot.
+// Rest: once the player has given no input for a while and no view has
+// noted a moving picture (EventNoteActivity), a frame also waits
+// until as much wall time has passed since the last frame began as the
+// whole process spent processor time meanwhile (the drawing threads of the
+// device included), at most REST_MAX_US, so a page left alone keeps at most
+// one core busy whatever the frame-rate cap. That wait is slept, never
+// yielded: a yield spends the processor time it waits for.
 
 #include "engine/event/evtlocal.h"
 #include "base/os/exeio.h"
@@ -34,6 +41,8 @@ namespace {
 constexpr unsigned ACTIVE_WAIT_US = 250;
 // A frame further off than this is waited for by a 1 ms sleep, not a yield.
 constexpr unsigned SLEEP_WAIT_US  = 1000 + ACTIVE_WAIT_US;
+constexpr int      REST_AFTER_MS  = 1000;
+constexpr int64_t  REST_MAX_US    = 250000;
 
 // How a run that met a context waits before it returns.
 enum class RunWait { NONE, YIELD, SLEEP };
@@ -50,6 +59,7 @@ bool                  s_quitting;
 uint64_t              s_framePeriodUs;
 void               (* s_exitCallback) ();
 bool                  s_manual;
+uint64_t           (* s_processUs) () = TimeProcessUs;
 std::atomic<unsigned> s_wakeGeneration;
 
 unsigned NextGeneration () {
@@ -58,6 +68,14 @@ unsigned NextGeneration () {
 
 int64_t UsSince (uint64_t counter) {
     return TimePerfToUs(TimePerfCounter() - counter);
+}
+
+// How much longer the context rests before its next frame; called with s_lock held.
+int64_t RestUs (const EventContext & context) {
+    if ((int) (context.clock - context.activityClock) < REST_AFTER_MS)
+        return 0;
+    const int64_t spent = (int64_t) (s_processUs() - context.frameProcessUs);
+    return (spent < REST_MAX_US ? spent : REST_MAX_US) - UsSince(context.frameStart);
 }
 
 // Called with s_lock held.
@@ -82,8 +100,9 @@ void MakeAllDue (unsigned time) {
 // of EventContextCreate and EventContextCreatePlayback) has an event context.
 void * ContextCreate () {
     EventContext * context = new (MEM_ALLOC_ZERO(sizeof(EventContext))) EventContext();
-    context->prop       = PropContextGet();
-    context->frameStart = TimePerfCounter();
+    context->prop           = PropContextGet();
+    context->frameStart     = TimePerfCounter();
+    context->frameProcessUs = s_processUs();
     CLockGuard guard(s_lock);
     if (!s_contextCount++) {
         TimeUseContextClock();
@@ -144,6 +163,7 @@ EventContext * CreateContext (unsigned flags, FEventHandler createHandler, unsig
     context->flags         = flags;
     context->clock         = TimeGetOsMs();
     context->creationClock = context->clock;
+    context->activityClock = context->clock;
     context->eventTime     = context->clock;
     context->inputQueue.SetSourceFlag(!(flags & EVT_CONTEXT_PLAYBACK));
     if (recordFilename)
@@ -277,8 +297,16 @@ unsigned EvtSchedulerRun (unsigned now, unsigned threadId) {
 
         if ((int) (runGeneration - context->wakeGeneration) <= 0 || (int) (time - context->wakeTime) < 0) {
             int untilWake = (int) (context->wakeTime - time);
-            result = untilWake > 0 && s_framePeriodUs ? (unsigned) untilWake : 0;
+            result = untilWake > 0 ? (unsigned) untilWake : 0;
             wait   = result ? RunWait::SLEEP : RunWait::NONE;
+            break;
+        }
+        // Rescheduled to when the rest ends, so that the runs in between
+        // neither read the process's time nor step it.
+        if (const int64_t rest = s_quitting ? 0 : RestUs(*context); rest > 0) {
+            Reschedule(context, time + (unsigned) ((rest + 999) / 1000), false);
+            result = 1;
+            wait   = RunWait::SLEEP;
             break;
         }
         if (s_framePeriodUs) {
@@ -290,8 +318,9 @@ unsigned EvtSchedulerRun (unsigned now, unsigned threadId) {
             }
             while (remaining > 0)
                 remaining = (int64_t) s_framePeriodUs - UsSince(context->frameStart);
-            context->frameStart = TimePerfCounter();
         }
+        context->frameStart     = TimePerfCounter();
+        context->frameProcessUs = s_processUs();
 
         context->wakeLink.Unlink();
         s_lock.Leave();
@@ -326,6 +355,11 @@ unsigned EvtSchedulerRun (unsigned now, unsigned threadId) {
     }
     ASSERT(!isInteractive || !sleep);
     return result;
+}
+
+void EvtSchedulerSetProcessClock (uint64_t (*clock) ()) {
+    CLockGuard guard(s_lock);
+    s_processUs = clock ? clock : TimeProcessUs;
 }
 
 void EvtSchedulerSetManual (bool manual) {

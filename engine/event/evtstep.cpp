@@ -119,6 +119,14 @@ bool EvtDeliver (EventContext * context, unsigned flags, unsigned id, unsigned b
         case EVENT_KEY_UP:
             if (context->secretInput)
                 blankBytes = bytes;
+            context->activityClock = context->clock;
+            break;
+        case EVENT_MOUSE_DELTA:
+        case EVENT_MOUSE_DOWN:
+        case EVENT_MOUSE_MOVE:
+        case EVENT_MOUSE_UP:
+        case EVENT_MOUSE_WHEEL:
+            context->activityClock = context->clock;
             break;
     }
     Record(context, flags, id, bytes, data, blankOffset, blankBytes);

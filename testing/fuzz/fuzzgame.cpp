@@ -76,6 +76,11 @@ unsigned TimePerfToUs (uint64_t ticks) {
     return (unsigned) (ticks * 1000000 / TIME_TICKS_PER_SECOND);
 }
 
+// No processor time passes, so the scheduler never rests a context.
+uint64_t TimeProcessUs () {
+    return 0;
+}
+
 bool InputPumpMessage (bool * quit) {
     *quit = false;
     return false;

@@ -103,6 +103,16 @@ uint64_t TimePerfCounter () {
     return (uint64_t) counter.QuadPart;
 }
 
+uint64_t TimeProcessUs () {
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user))
+        return 0;
+    const auto units = [](const FILETIME & time) {
+        return (uint64_t) time.dwHighDateTime << 32 | time.dwLowDateTime;
+    };
+    return (units(kernel) + units(user)) / 10;
+}
+
 unsigned TimePerfToUs (uint64_t ticks) {
     return (unsigned) (ticks * 1000000 / PerfFrequency());
 }

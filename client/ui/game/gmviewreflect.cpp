@@ -2,6 +2,7 @@
 
 #include "client/ui/game/gmview.h"
 #include "client/ui/game/gmviewmove.h"
+#include "engine/event/event.h"
 #include "engine/gr/grmodel.h"
 #include "engine/map/map.h"
 #include "engine/model/mdlanim.h"
@@ -14,6 +15,11 @@ namespace {
 // drawn by the view when it renders; whether they wait for the view.
 TArray<HGrModel> s_gmViewAgentModels;
 bool             s_gmViewAgentsWaiting = false;
+MathVec3         s_gmViewLastEye, s_gmViewLastTarget;
+
+bool SameCamera (const MathVec3 & a, const MathVec3 & b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 
 } // namespace
 
@@ -26,6 +32,12 @@ void GmViewReflectPreRender (FrameId view, float elapsed) {
         return;
     MathVec3 eye, target;
     GmViewLoadCamera(view, &eye, &target);
+    // A view that moves, following a walker say, keeps the frames coming
+    // as the player's input would; one that stands still lets them rest.
+    if (!SameCamera(eye, s_gmViewLastEye) || !SameCamera(target, s_gmViewLastTarget))
+        EventNoteActivity();
+    s_gmViewLastEye    = eye;
+    s_gmViewLastTarget = target;
     MathVec3 direction;
     MapUpdate(elapsed, eye, target, GM_VIEW_UP, &direction);
     ModelViewSet(eye, direction);

@@ -194,6 +194,63 @@ TEST_F(EvtManual, FramePacingHoldsAStepUntilTheFramePeriodHasPassed) {
     EXPECT_EQ(TestLogIds(), "4 1 2");
 }
 
+namespace {
+
+bool s_noteActivity;
+
+void NoteActivityOnRender (const EventRecord *, const void *) {
+    if (s_noteActivity)
+        EventNoteActivity();
+}
+
+void RegisterNotingActivity (const EventRecord * record, const void * data) {
+    RegisterLogging(record, data);
+    EventHandlerRegister(EVENT_RENDER, NoteActivityOnRender, 0);
+}
+
+} // namespace
+
+// A second without input from the player: each frame waits until as much
+// wall time has passed since the last began as the process spent processor
+// time meanwhile, a quarter of a second at most; input, or a view that
+// notes its picture moving, ends the rest.
+TEST_F(EvtManual, ALeftAlonePageRestsForTheProcessorTimeItsFramesSpend) {
+    EventContext * context = EventContextCreate(RegisterNotingActivity, 0, nullptr, nullptr);
+    Run(0);
+    ASSERT_EQ(TestLogIds(), "4");
+    const struct {
+        const char * what;
+        uint64_t     spentUs;  // by the process in the last frame
+        unsigned     waitMs;   // before the next run
+        bool         input;    // a key in the frame before
+        bool         moving;   // the frame before noted a moving picture
+        bool         stepped;
+    } cases[] = {
+        { "resting, the time spent not yet past", 300000, 0, false, false, false },
+        { "resting, a quarter second at most", 5000000, 260, false, false, true },
+        { "resting, the time spent past", 100000, 110, false, false, true },
+        { "the player's input ends the rest", 300000, 0, true, false, true },
+        { "a moving picture ends the rest", 300000, 0, false, true, true },
+    };
+    unsigned at = 2000;
+    for (const auto & c : cases) {
+        // Whatever a resting run left due is stepped now, and the frame
+        // starts anew, with the key when there is one.
+        if (c.input)
+            context->inputQueue.Post(EVENT_KEY_DOWN, 12, "key-down-66", false);
+        s_noteActivity = c.moving;
+        g_evtTestProcessUs += 1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(350));
+        Run(at += 1000);
+        s_noteActivity = false;
+        TestLog().clear();
+        g_evtTestProcessUs += c.spentUs;
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.waitMs));
+        Run(at += 400);
+        EXPECT_EQ(TestLogIds(), c.stepped ? "1 2" : "") << c.what;
+    }
+}
+
 TEST_F(EvtManual, ActiveContextAndMapIdBelongToTheSteppingThread) {
     EventContext * context = EventContextCreate(RegisterLogging, 0, nullptr, nullptr);
     EXPECT_EQ(PropContextGet(), nullptr);

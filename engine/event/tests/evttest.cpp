@@ -4,7 +4,13 @@ namespace {
 
 std::vector<LoggedEvent> s_log;
 
+uint64_t TestProcessUs () {
+    return g_evtTestProcessUs;
+}
+
 } // namespace
+
+uint64_t g_evtTestProcessUs;
 
 void TestLogHandler (const EventRecord * record, const void * data) {
     s_log.push_back({ EventContextGetActive(), record->flags, record->id,
@@ -26,6 +32,8 @@ void EvtManual::SetUp () {
     ASSERT_EQ(EvtContextCount(), 0u);
     EvtSchedulerSetManual(true);
     EvtSchedulerReset();
+    g_evtTestProcessUs = 0;
+    EvtSchedulerSetProcessClock(TestProcessUs);
     s_log.clear();
     Restart();
 }
@@ -42,6 +50,7 @@ void EvtManual::TearDown () {
         EXPECT_TRUE(RunUntilNoContext());
     }
     EvtSchedulerReset();
+    EvtSchedulerSetProcessClock(nullptr);
     EvtSchedulerSetManual(false);
 }
 

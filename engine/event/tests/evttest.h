@@ -22,6 +22,11 @@ std::vector<LoggedEvent> & TestLog ();
 // The ids of the log, as a string of decimal ids separated by spaces.
 std::string TestLogIds ();
 
+// The process's processor time that EvtManual's scheduler reads, in
+// microseconds; it stands still unless a test advances it, so that no
+// context rests on what the test process itself spends.
+extern uint64_t g_evtTestProcessUs;
+
 class EvtManual : public ::testing::Test {
 protected:
     void SetUp () override;

@@ -2,6 +2,11 @@
 #include "base/os/ostime.h"
 #include "base/os/win32/ostimelocal.h"
 
+#include <windows.h>
+
+#include <algorithm>
+#include <thread>
+
 TEST(OsTime, PackedServerDates) {
     EXPECT_EQ(94354848000000000ull, TimeFromPackedDate(0));
     TimeDesc desc;
@@ -50,4 +55,31 @@ TEST(OsTime, PerformanceCounterConversions) {
     for (uint64_t step = 1; TimePerfToMs(second) < 1000; step *= 2)
         second += step;
     EXPECT_GE(TimePerfToUs(second), 1000000u);
+}
+
+// The process's time holds every thread's: what this thread spends, read in
+// the same microseconds from its own counters, is part of it (less a
+// scheduler tick: the two are sampled apart), and no thread spends more than
+// the wall time passed.
+TEST(OsTime, ProcessTimeCountsThisThreadsWorkInMicroseconds) {
+    constexpr uint64_t TICK_US = 20000;
+    const auto threadUs = [] {
+        FILETIME created, exited, kernel, user;
+        GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
+        const auto units = [](const FILETIME & time) {
+            return (uint64_t) time.dwHighDateTime << 32 | time.dwLowDateTime;
+        };
+        return (units(kernel) + units(user)) / 10;
+    };
+    const uint64_t process = TimeProcessUs(), thread = threadUs();
+    const uint64_t give    = TimePerfCounter();
+    volatile uint64_t work = 0;
+    while (threadUs() - thread < 50000 && TimePerfToMs(TimePerfCounter() - give) < 30000)
+        work = work + 1;
+    const uint64_t spent = threadUs() - thread;
+    const uint64_t grown = TimeProcessUs() - process;
+    const uint64_t wall  = TimePerfToUs(TimePerfCounter() - give);
+    EXPECT_GE(spent, 50000u);
+    EXPECT_GE(grown + TICK_US, spent);
+    EXPECT_LE(grown, (wall + TICK_US) * std::max(1u, std::thread::hardware_concurrency()));
 }
