@@ -136,10 +136,11 @@ public:
         if (((const FrameMsgTimer *) msg)->code != CR_CELL_TIMER_FADE)
             return;
         m_fadeTime += ((const FrameMsgTimer *) msg)->elapsed;
-        if (m_fadeTime >= m_fadeSeconds) {
+        // Timers fire once: each step sets the next until the fade ends.
+        if (m_fadeTime >= m_fadeSeconds)
             m_fadeTime = m_fadeSeconds;
-            FrameKillTimer(m_frameId, CR_CELL_TIMER_FADE);
-        }
+        else
+            FrameSetTimer(m_frameId, CR_CELL_TIMER_FADE, 0);
         m_fade = m_fadeFrom + (m_fadeTo - m_fadeFrom) * m_fadeTime / m_fadeSeconds;
         FrameSendMsg(m_frameId, GM_DOLL_MSG_SET_FADE, &m_fade, nullptr);
     }
@@ -163,6 +164,8 @@ public:
             m_fadeTo          = fade.to;
             m_fadeSeconds     = fade.seconds > 0 ? fade.seconds : CR_CELL_FADE_MIN;
             m_fadeTime        = 0;
+            // A fade started over a running one replaces it.
+            FrameKillTimer(m_frameId, CR_CELL_TIMER_FADE);
             FrameSetTimer(m_frameId, CR_CELL_TIMER_FADE, 0);
             return true;
         }

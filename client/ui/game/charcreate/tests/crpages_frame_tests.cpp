@@ -5,6 +5,7 @@
 
 #include "client/ui/game/charcreate/crappearance_local.h"
 #include "client/ui/game/charcreate/cradvert.h"
+#include "client/ui/game/gmdoll.h"
 #include "client/ui/controls/uicardselectlocal.h"
 #include "client/ui/tests/uitexttest.h"
 #include "client/ui/tests/uitest.h"
@@ -274,6 +275,23 @@ TEST_F(CrAppearanceTest, TheFocusedPickerIsTheOnlyOpenOne) {
         std::string want = "0000";
         want[(size_t) code] = '1';
         EXPECT_EQ(want, Open()) << code;
+    }
+}
+
+// Opening a picker fades its dolls in over half a second of frames and the
+// previous picker's out, to the end: no cell is left at a step between.
+TEST_F(CrAppearanceTest, OpeningAPickerFadesItsCellsInAndTheOthersOut) {
+    InText([&] { FrameSetFocus(Picker(CR_PICK_HAIR_COLOR)); });
+    Run(640, 16);
+    InText([&] { FrameSetFocus(Picker(CR_PICK_SKIN_COLOR)); });
+    Run(640, 16);
+    for (FrameChildCode code : { CR_PICK_HAIR_COLOR, CR_PICK_SKIN_COLOR }) {
+        const CrPickState state = CrPickGetState(Picker(code));
+        ASSERT_GT(state.count, 0u) << code;
+        for (unsigned i = 0; i < state.count; ++i)
+            EXPECT_FLOAT_EQ(code == CR_PICK_SKIN_COLOR ? 1.0f : 0.0f,
+                            GmDollGetState(FrameGetChild(Picker(code), CR_PICK_CHILD_CELL + i)).fade)
+                << "picker " << code << " cell " << i;
     }
 }
 
