@@ -38,6 +38,9 @@ constexpr uint32_t CR_CELL_FRAME_ART     = 164435;
 constexpr float    CR_CELL_FRAME_OUTSET  = 2.5f;
 constexpr uint32_t CR_PICK_TITLE_ART     = 164439;
 constexpr uint32_t CR_PICK_BACKGROUND_ART = 164437;
+// The art goes to content layer 0; a paint draws only the layers it was
+// asked for.
+constexpr uint32_t CR_ART_LAYER_BIT       = 1;
 
 class CrAppearancePage : public UiCtlInstance {
 public:
@@ -147,6 +150,8 @@ public:
 
     void OnNcDraw (void * msg) override {
         const auto & paint = *(const FrameMsgPaint *) msg;
+        if (!(paint.layerMask & CR_ART_LAYER_BIT))
+            return;
         const float  o     = CR_CELL_FRAME_OUTSET;
         UiArtDrawImage(m_frameId, { -o, -o, paint.width + o, paint.height + o }, CR_CELL_FRAME_ART, { 64, 64 }, 0);
     }
@@ -209,8 +214,10 @@ int CrPickTitleProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             return 0;
         }
         case FRAME_MSG_PAINT: {
+            // A new text or colour repaints the text's layer alone.
             const auto & paint = *(const FrameMsgPaint *) msg;
-            UiArtDrawImage(hdr.frameId, { -5, -8, paint.width + 8, paint.height }, CR_PICK_TITLE_ART, { 256, 64 }, 0);
+            if (paint.layerMask & CR_ART_LAYER_BIT)
+                UiArtDrawImage(hdr.frameId, { -5, -8, paint.width + 8, paint.height }, CR_PICK_TITLE_ART, { 256, 64 }, 0);
             break;
         }
     }
@@ -221,7 +228,8 @@ int CrPickBackgroundProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     switch (hdr.msgId) {
         case FRAME_MSG_PAINT: {
             const auto & paint = *(const FrameMsgPaint *) msg;
-            UiArtDrawFrame(hdr.frameId, paint.frameRect, CR_PICK_BACKGROUND_ART, { 128, 128 }, 0);
+            if (paint.layerMask & CR_ART_LAYER_BIT)
+                UiArtDrawFrame(hdr.frameId, paint.frameRect, CR_PICK_BACKGROUND_ART, { 128, 128 }, 0);
             break;
         }
         case FRAME_MSG_QUERY_INSETS:

@@ -16,6 +16,7 @@
 #include "client/ui/uipregame.h"
 #include "base/rtl/handle.h"
 #include "engine/controls/ctlslider.h"
+#include "engine/controls/ctltext.h"
 #include "engine/frame/frdrive.h"
 #include "engine/gr/gr.h"
 #include "engine/standin/standin.h"
@@ -293,6 +294,20 @@ TEST_F(CrAppearanceTest, OpeningAPickerFadesItsCellsInAndTheOthersOut) {
                             GmDollGetState(FrameGetChild(Picker(code), CR_PICK_CHILD_CELL + i)).fade)
                 << "picker " << code << " cell " << i;
     }
+}
+
+// A title's new colour, like its text arriving after it was drawn,
+// repaints the text's layer alone: the banner under it stays as drawn.
+TEST_F(CrAppearanceTest, ATitleRepaintsItsTextAloneWhenItsColourChanges) {
+    const FrameId title = FrameGetChild(Picker(CR_PICK_FACE), CR_PICK_CHILD_TITLE);
+    ASSERT_TRUE(title);
+    InText([&] { FrameSetRect(title, { 0, 0 }, { 200, 20 }); });
+    Step(16);
+    const unsigned banner = Layer(title, 0).Count();
+    ASSERT_GT(banner, 0u) << "the banner is drawn";
+    InText([&] { CtlTextSetColor(title, 0xff102030); });
+    Step(16);
+    EXPECT_EQ(banner, Layer(title, 0).Count());
 }
 
 TEST_F(CrAppearanceTest, ArrowKeysChangeTheOpenPickersChoice) {
