@@ -37,6 +37,7 @@ RED = (176, 50, 42)
 GREEN = (74, 168, 86)
 AMBER = (226, 172, 52)
 WHITE = (240, 240, 236)
+DYE_BASE = (255, 70, 70)  # hue 0, for the tints that turn it
 SS = 4  # supersampling of drawn shapes
 
 
@@ -1036,10 +1037,12 @@ DRAW = {
     164461: lambda w, h, i: slider_track(w, h, GOLD),
     164463: lambda w, h, i: arrow('down', GOLD_HI, box=False)(w, h),
     175120: lambda w, h, i: token(mouse_help)(w, h),  # drawn opaque
-    # The swatch's frame, a spare cell, the lifted frame and the white
-    # picture that each colour tints.
+    # The swatch's frame, a spare cell, the lifted frame and the picture
+    # that each colour tints. A tint turns hues and scales saturation, and
+    # grey has neither: the picture is red, hue 0, from which a dye's hue
+    # turns it to the dye's own colour.
     175123: lambda w, h, i: cells(w, h, (32, 32), [swatch_frame(BRONZE), empty, swatch_frame(GOLD_HI),
-                                                   square(WHITE)]),
+                                                   square(DYE_BASE)]),
     205458: lambda w, h, i: card(w, h, (80, 110, 70), 10, i, scene=((50, 80, 120), (170, 170, 150), MEADOW, None)),
     164433: lambda w, h, i: card(w, h, (60, 90, 120), 11, i, scene=((30, 60, 90), (120, 160, 180), FROST, None)),
     205460: lambda w, h, i: card(w, h, (150, 110, 60), 12, i, scene=((90, 70, 60), (220, 180, 120), SAND, None)),

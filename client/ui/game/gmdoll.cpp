@@ -126,6 +126,8 @@ void GmDollBuildPlayer (GmDoll * doll) {
     if (doll->playerValues)
         GmDollSetPlayerValues(doll);
     doll->compositeBasic = (HComposite) HandleDuplicate(doll->compositePlayer);
+    // A new body comes opaque: a faded doll fades it once it has loaded.
+    doll->opacityPending = doll->opacity != 1;
     GmDollRefreshItems(doll);
 }
 
@@ -215,8 +217,7 @@ void GmDollSetCamera (GmDoll * doll, const GmDollCamera & camera) {
 
 void GmDollSetFade (GmDoll * doll, float opacity) {
     doll->opacity = opacity;
-    if (doll->model)
-        ModelSetOpacity(doll->model, (unsigned) std::floor(opacity * 255));
+    GmDollApplyOpacity(doll);
     if (doll->background)
         doll->background->opacity = opacity;
 }
@@ -334,6 +335,12 @@ bool GmDollControl (GmDoll * doll, unsigned msgId, void * msg, void * reply) {
 }
 
 } // namespace
+
+void GmDollApplyOpacity (GmDoll * doll) {
+    doll->opacityPending = doll->model && !ModelIsLoaded(doll->model);
+    if (doll->model && !doll->opacityPending)
+        ModelSetOpacity(doll->model, (unsigned) std::floor(doll->opacity * 255));
+}
 
 int GmDollProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     // The class-wide messages come without a slot.

@@ -262,6 +262,8 @@ void GmDollFocusCamera (GmDoll * doll) {
 void GmDollRender (GmDoll * doll, float elapsed) {
     if (!doll->model)
         return;
+    if (doll->opacityPending)
+        GmDollApplyOpacity(doll);
     doll->fov.Update(elapsed);
     doll->yaw.Update(elapsed);
     doll->blend.Update(elapsed);

@@ -55,6 +55,7 @@ struct GmDoll {
     bool               cloned          = false;
     uint32_t           styles          = 0;
     float              opacity         = 1;
+    bool               opacityPending  = false;  // the model was not loaded when it changed
     MathVec3           eye             = {};
 };
 
@@ -62,6 +63,10 @@ struct GmDoll {
 inline bool GmDollHandedOver (const GmDoll & doll) {
     return doll.compositeBasic && !doll.compositePlayer;
 }
+
+// The doll's opacity on its model; a model still loading takes it once it
+// has loaded, at the next render.
+void GmDollApplyOpacity (GmDoll * doll);
 
 // gmdollcam: the camera and drawing.
 void GmDollFocus (GmDoll * doll, unsigned part, bool snap);

@@ -38,6 +38,9 @@ constexpr uint32_t CR_CELL_FRAME_ART     = 164435;
 constexpr float    CR_CELL_FRAME_OUTSET  = 2.5f;
 constexpr uint32_t CR_PICK_TITLE_ART     = 164439;
 constexpr uint32_t CR_PICK_BACKGROUND_ART = 164437;
+// The art goes to content layer 0; a paint draws only the layers it was
+// asked for.
+constexpr uint32_t CR_ART_LAYER_BIT       = 1;
 
 class CrAppearancePage : public UiCtlInstance {
 public:
@@ -136,16 +139,19 @@ public:
         if (((const FrameMsgTimer *) msg)->code != CR_CELL_TIMER_FADE)
             return;
         m_fadeTime += ((const FrameMsgTimer *) msg)->elapsed;
-        if (m_fadeTime >= m_fadeSeconds) {
+        // Timers fire once: each step sets the next until the fade ends.
+        if (m_fadeTime >= m_fadeSeconds)
             m_fadeTime = m_fadeSeconds;
-            FrameKillTimer(m_frameId, CR_CELL_TIMER_FADE);
-        }
+        else
+            FrameSetTimer(m_frameId, CR_CELL_TIMER_FADE, 0);
         m_fade = m_fadeFrom + (m_fadeTo - m_fadeFrom) * m_fadeTime / m_fadeSeconds;
         FrameSendMsg(m_frameId, GM_DOLL_MSG_SET_FADE, &m_fade, nullptr);
     }
 
     void OnNcDraw (void * msg) override {
         const auto & paint = *(const FrameMsgPaint *) msg;
+        if (!(paint.layerMask & CR_ART_LAYER_BIT))
+            return;
         const float  o     = CR_CELL_FRAME_OUTSET;
         UiArtDrawImage(m_frameId, { -o, -o, paint.width + o, paint.height + o }, CR_CELL_FRAME_ART, { 64, 64 }, 0);
     }
@@ -163,6 +169,8 @@ public:
             m_fadeTo          = fade.to;
             m_fadeSeconds     = fade.seconds > 0 ? fade.seconds : CR_CELL_FADE_MIN;
             m_fadeTime        = 0;
+            // A fade started over a running one replaces it.
+            FrameKillTimer(m_frameId, CR_CELL_TIMER_FADE);
             FrameSetTimer(m_frameId, CR_CELL_TIMER_FADE, 0);
             return true;
         }
@@ -206,8 +214,10 @@ int CrPickTitleProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             return 0;
         }
         case FRAME_MSG_PAINT: {
+            // A new text or colour repaints the text's layer alone.
             const auto & paint = *(const FrameMsgPaint *) msg;
-            UiArtDrawImage(hdr.frameId, { -5, -8, paint.width + 8, paint.height }, CR_PICK_TITLE_ART, { 256, 64 }, 0);
+            if (paint.layerMask & CR_ART_LAYER_BIT)
+                UiArtDrawImage(hdr.frameId, { -5, -8, paint.width + 8, paint.height }, CR_PICK_TITLE_ART, { 256, 64 }, 0);
             break;
         }
     }
@@ -218,7 +228,8 @@ int CrPickBackgroundProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     switch (hdr.msgId) {
         case FRAME_MSG_PAINT: {
             const auto & paint = *(const FrameMsgPaint *) msg;
-            UiArtDrawFrame(hdr.frameId, paint.frameRect, CR_PICK_BACKGROUND_ART, { 128, 128 }, 0);
+            if (paint.layerMask & CR_ART_LAYER_BIT)
+                UiArtDrawFrame(hdr.frameId, paint.frameRect, CR_PICK_BACKGROUND_ART, { 128, 128 }, 0);
             break;
         }
         case FRAME_MSG_QUERY_INSETS:

@@ -16,6 +16,10 @@
 #include "client/ui/controls/uicardselect.h"
 #include "client/ui/controls/uicardselectlocal.h"
 #include "client/ui/game/charcreate/crappearance_local.h"
+#include "client/ui/game/charcreate/critemcolor.h"
+#include "client/ui/game/gmdoll.h"
+#include "client/const/constaccount.h"
+#include "client/const/constitem.h"
 #include "client/const/constkey.h"
 #include "client/ui/dialog/dlgkey.h"
 #include "client/ui/dialog/dlgoptions.h"
@@ -27,6 +31,7 @@
 #include "engine/controls/ctltextselectable.h"
 #include "engine/gr/gr.h"
 #include "engine/gr/grimage.h"
+#include "engine/model/modelinst.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,23 +59,43 @@ constexpr uint32_t SCREENS_CLEAR = 0xff000000;
 // Panels and buttons fill their rectangles; text and borders a part.
 constexpr double SCREENS_MIN_DRAWN = 0.5;
 constexpr char   SCREENS_DIR[]     = QV_SCREENS_DIR;
-// A cell that shows a character varies; a blank one, a white square or the
-// bare panel behind an empty frame, hardly: the standard deviation of its
-// grey levels, inside the frame art that borders it, 0 to 255.
-constexpr double SCREENS_CELL_MIN_SPREAD = 16;
+// A cell that shows a character covers a good part of what lies behind
+// it: the share of its pixels, inside the frame art that borders it, that
+// differ by more than a few levels on some channel from the same pixels
+// while its picker is closed and its cells faded out (the bare panel). A
+// dark hair colour on the dark panel still differs, where a spread of grey
+// levels would not tell it from a blank cell. Two shots of the bare panel
+// differ nowhere; the skin colour cells, which frame the upper body, the
+// smallest of the characters, change about 30 %.
+constexpr int    SCREENS_CELL_CHANGE     = 24;
+constexpr double SCREENS_CELL_MIN_COVER  = 0.15;
 constexpr LONG   SCREENS_CELL_BORDER     = 6;
-// The appearance pickers and their titles. The hair colour cells look down
-// on the hair, and a dark colour over the dark panel spreads no more than a
-// blank cell. The face and skin colour previews stay blank in some runs, for
-// a cause not yet found: only the hair style cells are measured.
+// The appearance pickers and their titles.
 const struct {
     const wchar_t * name;
     const char *    title;
-    bool            measured;
-} s_screensPickers[] = { { L"HairStyle", "Hair style", true },
-                         { L"HairColor", "Hair colour", false },
-                         { L"FaceType", "Face", false },
-                         { L"SkinColor", "Skin colour", false } };
+} s_screensPickers[] = { { L"HairStyle", "Hair style" },
+                         { L"HairColor", "Hair colour" },
+                         { L"FaceType", "Face" },
+                         { L"SkinColor", "Skin colour" } };
+// The equipment colour page's rows and their labels.
+const struct {
+    const wchar_t * name;
+    const wchar_t * label;
+    const char *    text;
+} s_screensColorRows[] = { { L"Head", L"HeadLabel", "Head" },
+                           { L"Torso", L"TorsoLabel", "Torso" },
+                           { L"Legs", L"LegsLabel", "Legs" },
+                           { L"Hands", L"HandsLabel", "Hands" },
+                           { L"Feet", L"FeetLabel", "Feet" } };
+// A swatch shows its dye: the mean colour of its middle (inside its frame
+// art) has the dye's hue, within this many degrees, and is no grey: its
+// channels spread by at least this many levels.
+constexpr double SCREENS_SWATCH_HUE_DEGREES = 20;
+constexpr double SCREENS_SWATCH_MIN_CHROMA  = 40;
+// A click on a row's item picture, which lets the mouse through, brings
+// that row forward.
+constexpr float  SCREENS_ROW_ICON_ACROSS    = 0.05f;
 
 // Made in the world's folder once the loading screen is shot: until then the
 // world holds the map back, and the loading screen stays.
@@ -324,31 +349,36 @@ protected:
                     << "lines " << a << " and " << b << " overlap";
     }
 
-    // Every choice of the open appearance picker shows in its cell: the
-    // grey levels inside each shown cell spread. The cells' previews load
-    // their parts as they come, so the frames are watched until each cell is
-    // drawn, or the wait's deadline ends it.
-    struct PickerCells {
-        WorldPlayShot       shot;
-        CrPickState         state{};
-        std::vector<RECT>   rects;
-        std::vector<double> spreads;
-        std::vector<double> pixels;
-
-        bool Drawn () const {
-            if (!state.open || !state.count || spreads.empty())
+    // The appearance pickers at rest: every cell of the open picker has its
+    // character loaded and faded in, every cell of the others is faded out.
+    static bool PickersAtRest () {
+        for (const auto & picker : s_screensPickers) {
+            const FrameId frame = WorldPlayFind(picker.name).id;
+            if (!frame)
                 return false;
-            for (size_t i = 0; i < spreads.size(); ++i)
-                if (!pixels[i] || spreads[i] < SCREENS_CELL_MIN_SPREAD)
+            const CrPickState state = CrPickGetState(frame);
+            for (unsigned i = 0; i < state.count; ++i) {
+                const GmDollState doll = GmDollGetState(FrameGetChild(frame, CR_PICK_CHILD_CELL + i));
+                if (doll.fade != (state.open ? 1.0f : 0.0f))
                     return false;
-            return true;
+                if (state.open && (!doll.model || !ModelIsLoaded(doll.model)))
+                    return false;
+            }
         }
+        return true;
+    }
+
+    // A picker's cells as drawn, with the whole frame.
+    struct PickerCells {
+        WorldPlayShot     shot;
+        CrPickState       state{};
+        std::vector<RECT> rects;
     };
 
-    static PickerCells MeasurePicker (const wchar_t picker[]) {
-        PickerCells cells = WorldPlayOnContext<PickerCells>([picker] {
+    static PickerCells CapturePicker (const wchar_t picker[]) {
+        return WorldPlayOnContext<PickerCells>([picker] {
             PickerCells found;
-            found.shot = WorldPlayCapture();
+            found.shot          = WorldPlayCapture();
             const FrameId frame = WorldPlayFind(picker).id;
             if (!frame)
                 return found;
@@ -359,39 +389,150 @@ protected:
             }
             return found;
         });
-        for (const RECT & r : cells.rects) {
-            double sum = 0, squares = 0, n = 0;
-            for (LONG y = std::max(r.top + SCREENS_CELL_BORDER, 0L);
-                 y < std::min(r.bottom - SCREENS_CELL_BORDER, (LONG) cells.shot.height); ++y)
-                for (LONG x = std::max(r.left + SCREENS_CELL_BORDER, 0L);
-                     x < std::min(r.right - SCREENS_CELL_BORDER, (LONG) cells.shot.width); ++x) {
-                    const uint32_t p    = cells.shot.pixels[(size_t) y * cells.shot.width + x];
-                    const double   grey = 0.299 * (p >> 16 & 0xff) + 0.587 * (p >> 8 & 0xff) + 0.114 * (p & 0xff);
-                    sum += grey;
-                    squares += grey * grey;
-                    ++n;
-                }
-            cells.pixels.push_back(n);
-            cells.spreads.push_back(n ? std::sqrt(std::max(squares / n - (sum / n) * (sum / n), 0.0)) : 0);
-        }
-        return cells;
     }
 
-    void ExpectPickerCellsDrawn (const wchar_t picker[]) {
-        SCOPED_TRACE(WorldPlayNarrow(picker));
-        {
-            TestWaiting waiting("every cell of the picker " + WorldPlayNarrow(picker) + " drawn");
-            WaitFor([picker] { return MeasurePicker(picker).Drawn(); });
+    // The share of the pixels inside r, less the frame art, that differ
+    // between two shots by more than SCREENS_CELL_CHANGE on some channel;
+    // n: how many there are.
+    static double ChangedShare (const RECT & r, const WorldPlayShot & a, const WorldPlayShot & b, size_t * n) {
+        size_t changed = 0;
+        *n             = 0;
+        for (LONG y = std::max(r.top + SCREENS_CELL_BORDER, 0L);
+             y < std::min(r.bottom - SCREENS_CELL_BORDER, (LONG) a.height); ++y)
+            for (LONG x = std::max(r.left + SCREENS_CELL_BORDER, 0L);
+                 x < std::min(r.right - SCREENS_CELL_BORDER, (LONG) a.width); ++x) {
+                const size_t k = (size_t) y * a.width + x;
+                int          most = 0;
+                for (int shift : { 0, 8, 16 })
+                    most = std::max(most, std::abs((int) (a.pixels[k] >> shift & 0xff) - (int) (b.pixels[k] >> shift & 0xff)));
+                changed += most > SCREENS_CELL_CHANGE;
+                ++*n;
+            }
+        return *n ? (double) changed / (double) *n : 0;
+    }
+
+    // Opens each appearance picker in turn (the first is open), as a click
+    // on one of its cells would, and checks that every choice shows in its
+    // cell: against the same pixels while that picker is closed, which the
+    // next picker's shot holds.
+    void ExpectPickerCellsDrawn () {
+        std::vector<PickerCells> opened;
+        for (size_t p = 0; p < std::size(s_screensPickers); ++p) {
+            const wchar_t * picker = s_screensPickers[p].name;
+            if (p) {
+                WorldPlayOnContext<bool>([picker] {
+                    FrameSetFocus(WorldPlayFind(picker).id);
+                    return true;
+                });
+                ASSERT_TRUE(WaitClientSeconds(SCREENS_SETTLE_S));
+            }
+            {
+                TestWaiting waiting("the picker " + WorldPlayNarrow(picker) + " open, its characters loaded and faded in");
+                ASSERT_TRUE(WaitOnContext(PickersAtRest));
+            }
+            opened.push_back(CapturePicker(picker));
+            const PickerCells & cells = opened.back();
+            ASSERT_TRUE(cells.state.open) << WorldPlayNarrow(picker);
+            ASSERT_GT(cells.state.count, 0u) << WorldPlayNarrow(picker) << " offers its choices";
+            std::string name = WorldPlayNarrow(picker);
+            std::transform(name.begin(), name.end(), name.begin(), [] (char c) { return (char) tolower(c); });
+            const std::vector<uint8_t> bgr = cells.shot.Bgr();
+            Save("create-appearance-" + name, bgr.data(), cells.shot.width, cells.shot.height, {});
         }
-        const PickerCells cells = MeasurePicker(picker);
-        ASSERT_TRUE(cells.state.open);
-        ASSERT_GT(cells.state.count, 0u) << "a picker offers its choices";
-        for (size_t i = 0; i < cells.rects.size(); ++i) {
-            const RECT & r = cells.rects[i];
-            printf("%s cell %zu at %ld,%ld - %ld,%ld: grey spread %.1f\n", WorldPlayNarrow(picker).c_str(), i + 1, r.left,
-                   r.top, r.right, r.bottom, cells.spreads[i]);
-            EXPECT_GT(cells.pixels[i], 0) << "cell " << i + 1 << " is not shown";
-            EXPECT_GE(cells.spreads[i], SCREENS_CELL_MIN_SPREAD) << "cell " << i + 1 << " is blank";
+        for (size_t p = 0; p < opened.size(); ++p) {
+            const std::string     picker = WorldPlayNarrow(s_screensPickers[p].name);
+            const PickerCells &   open   = opened[p];
+            const WorldPlayShot & bare   = opened[(p + 1) % opened.size()].shot;
+            ASSERT_EQ(open.shot.pixels.size(), bare.pixels.size());
+            for (size_t i = 0; i < open.rects.size(); ++i) {
+                const RECT & r = open.rects[i];
+                size_t       n = 0;
+                const double cover = ChangedShare(r, open.shot, bare, &n);
+                printf("%s cell %zu at %ld,%ld - %ld,%ld: %.0f %% changed from the bare panel\n", picker.c_str(), i + 1,
+                       r.left, r.top, r.right, r.bottom, 100 * cover);
+                EXPECT_GT(n, 0u) << picker << " cell " << i + 1 << " is not shown";
+                EXPECT_GE(cover, SCREENS_CELL_MIN_COVER) << picker << " cell " << i + 1 << " is blank";
+            }
+        }
+    }
+
+    // Hue in degrees and the spread of the channels of an ARGB colour's
+    // mean over r's middle, inside a swatch's frame art.
+    static void MiddleColour (const WorldPlayShot & shot, const RECT & r, double * hue, double * chroma) {
+        const LONG w = r.right - r.left, h = r.bottom - r.top;
+        double     sum[3] = {};
+        size_t     n      = 0;
+        for (LONG y = r.top + h * 3 / 10; y < r.bottom - h * 3 / 10; ++y)
+            for (LONG x = r.left + w * 3 / 10; x < r.right - w * 3 / 10; ++x) {
+                const uint32_t p = shot.pixels[(size_t) y * shot.width + x];
+                sum[0] += p >> 16 & 0xff;
+                sum[1] += p >> 8 & 0xff;
+                sum[2] += p & 0xff;
+                ++n;
+            }
+        const double red = n ? sum[0] / n : 0, green = n ? sum[1] / n : 0, blue = n ? sum[2] / n : 0;
+        const double high = std::max({ red, green, blue }), low = std::min({ red, green, blue });
+        *chroma = high - low;
+        double h6 = 0;
+        if (*chroma > 0)
+            h6 = high == red ? std::fmod((green - blue) / *chroma + 6, 6)
+               : high == green ? (blue - red) / *chroma + 2 : (red - green) / *chroma + 4;
+        *hue = h6 * 60;
+    }
+
+    // The equipment colour page: its rows and their labels apart, each
+    // row's swatches inside it, and each swatch, with its row brought
+    // forward, of its dye's colour.
+    void ExpectItemColorRows () {
+        std::vector<ScreensControl> rows;
+        for (const auto & row : s_screensColorRows) {
+            rows.push_back({ row.name, {} });
+            rows.push_back({ row.label, {} });
+        }
+        ExpectApart("create-bodyscale", rows);
+        struct Swatches {
+            WorldPlayShot     shot;
+            RECT              row{};
+            std::vector<RECT> rects;
+        };
+        for (const auto & row : s_screensColorRows) {
+            SCOPED_TRACE(WorldPlayNarrow(row.name));
+            ASSERT_TRUE(ClickAt(WaitForFrame(row.name), SCREENS_ROW_ICON_ACROSS, 0.5f));
+            ASSERT_TRUE(WaitClientSeconds(SCREENS_SETTLE_S));
+            const wchar_t * name  = row.name;
+            const Swatches  found = WorldPlayOnContext<Swatches>([name] {
+                Swatches swatches;
+                swatches.shot = WorldPlayCapture();
+                swatches.row  = WorldPlayPixelRect(WorldPlayFind(name), swatches.shot.width, swatches.shot.height);
+                for (FrameChildCode i = 0; i < (FrameChildCode) CHAR_CREATE_ITEM_COLORS; ++i) {
+                    const WorldPlayFrame swatch = WorldPlayFind(name, { CR_ITEM_COLOR_PICK_CHILD_COLORS, i });
+                    swatches.rects.push_back(swatch.id ? WorldPlayPixelRect(swatch, swatches.shot.width,
+                                                                            swatches.shot.height)
+                                                       : RECT{});
+                }
+                return swatches;
+            });
+            std::string file = WorldPlayNarrow(name);
+            std::transform(file.begin(), file.end(), file.begin(), [] (char c) { return (char) tolower(c); });
+            const std::vector<uint8_t> bgr = found.shot.Bgr();
+            Save("create-colours-" + file, bgr.data(), found.shot.width, found.shot.height, {});
+            const RECT & in = found.row;
+            for (size_t i = 0; i < found.rects.size(); ++i) {
+                const RECT & r = found.rects[i];
+                ASSERT_LT(r.left, r.right) << "swatch " << i + 1 << " is not shown";
+                EXPECT_TRUE(r.left >= in.left && r.top >= in.top && r.right <= in.right && r.bottom <= in.bottom)
+                    << "swatch " << i + 1 << " at " << r.left << "," << r.top << " - " << r.right << "," << r.bottom
+                    << " outside its row at " << in.left << "," << in.top << " - " << in.right << "," << in.bottom;
+                double hue = 0, chroma = 0;
+                MiddleColour(found.shot, r, &hue, &chroma);
+                const double want   = ConstItemGetColorMaterial(ConstCharCreateGetItemColor((unsigned) i), 0).hue * 360.0 / 256;
+                const double apart  = std::fabs(hue - want);
+                const double offHue = std::min(apart, 360 - apart);
+                printf("%s swatch %zu: hue %.0f (the dye's %.0f), channels %.0f apart\n", WorldPlayNarrow(name).c_str(),
+                       i + 1, hue, want, chroma);
+                EXPECT_GE(chroma, SCREENS_SWATCH_MIN_CHROMA) << "swatch " << i + 1 << " is grey";
+                EXPECT_LE(offHue, SCREENS_SWATCH_HUE_DEGREES) << "swatch " << i + 1 << " is not its dye's colour";
+            }
         }
     }
 
@@ -556,25 +697,18 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
         if (last)
             controls.push_back({ L"CameraHelp", {}, false, "Drag with the right mouse button" });
         const bool appearance = steps[i].page == std::wstring(L"Appearance");
+        const bool colours    = steps[i].page == std::wstring(L"BodyScale");
         if (appearance)
             for (const auto & picker : s_screensPickers)
                 controls.push_back({ picker.name, { CR_PICK_CHILD_TITLE }, false, picker.title });
+        if (colours)
+            for (const auto & row : s_screensColorRows)
+                controls.push_back({ row.label, {}, false, row.text });
         Shoot("create-" + name, steps[i].labels, controls);
-        // The first picker is open; the others open as the focus moves to
-        // each, as a click on one of their cells would move it.
-        for (size_t p = 0; appearance && p < std::size(s_screensPickers); ++p) {
-            const wchar_t * picker = s_screensPickers[p].name;
-            if (!s_screensPickers[p].measured)
-                continue;
-            if (p) {
-                WorldPlayOnContext<bool>([picker] {
-                    FrameSetFocus(WorldPlayFind(picker).id);
-                    return true;
-                });
-                ASSERT_TRUE(WaitClientSeconds(SCREENS_SETTLE_S));
-            }
-            ExpectPickerCellsDrawn(picker);
-        }
+        if (appearance)
+            ExpectPickerCellsDrawn();
+        if (colours)
+            ExpectItemColorRows();
         if (!last) {
             ASSERT_TRUE(ClickWhenEnabled(next));
             ASSERT_TRUE(WaitForGone(steps[i].page)) << WorldPlayNarrow(steps[i].page);

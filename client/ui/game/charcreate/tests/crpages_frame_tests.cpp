@@ -5,6 +5,7 @@
 
 #include "client/ui/game/charcreate/crappearance_local.h"
 #include "client/ui/game/charcreate/cradvert.h"
+#include "client/ui/game/gmdoll.h"
 #include "client/ui/controls/uicardselectlocal.h"
 #include "client/ui/tests/uitexttest.h"
 #include "client/ui/tests/uitest.h"
@@ -15,6 +16,7 @@
 #include "client/ui/uipregame.h"
 #include "base/rtl/handle.h"
 #include "engine/controls/ctlslider.h"
+#include "engine/controls/ctltext.h"
 #include "engine/frame/frdrive.h"
 #include "engine/gr/gr.h"
 #include "engine/standin/standin.h"
@@ -275,6 +277,37 @@ TEST_F(CrAppearanceTest, TheFocusedPickerIsTheOnlyOpenOne) {
         want[(size_t) code] = '1';
         EXPECT_EQ(want, Open()) << code;
     }
+}
+
+// Opening a picker fades its dolls in over half a second of frames and the
+// previous picker's out, to the end: no cell is left at a step between.
+TEST_F(CrAppearanceTest, OpeningAPickerFadesItsCellsInAndTheOthersOut) {
+    InText([&] { FrameSetFocus(Picker(CR_PICK_HAIR_COLOR)); });
+    Run(640, 16);
+    InText([&] { FrameSetFocus(Picker(CR_PICK_SKIN_COLOR)); });
+    Run(640, 16);
+    for (FrameChildCode code : { CR_PICK_HAIR_COLOR, CR_PICK_SKIN_COLOR }) {
+        const CrPickState state = CrPickGetState(Picker(code));
+        ASSERT_GT(state.count, 0u) << code;
+        for (unsigned i = 0; i < state.count; ++i)
+            EXPECT_FLOAT_EQ(code == CR_PICK_SKIN_COLOR ? 1.0f : 0.0f,
+                            GmDollGetState(FrameGetChild(Picker(code), CR_PICK_CHILD_CELL + i)).fade)
+                << "picker " << code << " cell " << i;
+    }
+}
+
+// A title's new colour, like its text arriving after it was drawn,
+// repaints the text's layer alone: the banner under it stays as drawn.
+TEST_F(CrAppearanceTest, ATitleRepaintsItsTextAloneWhenItsColourChanges) {
+    const FrameId title = FrameGetChild(Picker(CR_PICK_FACE), CR_PICK_CHILD_TITLE);
+    ASSERT_TRUE(title);
+    InText([&] { FrameSetRect(title, { 0, 0 }, { 200, 20 }); });
+    Step(16);
+    const unsigned banner = Layer(title, 0).Count();
+    ASSERT_GT(banner, 0u) << "the banner is drawn";
+    InText([&] { CtlTextSetColor(title, 0xff102030); });
+    Step(16);
+    EXPECT_EQ(banner, Layer(title, 0).Count());
 }
 
 TEST_F(CrAppearanceTest, ArrowKeysChangeTheOpenPickersChoice) {

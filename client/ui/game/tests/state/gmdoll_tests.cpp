@@ -121,6 +121,18 @@ TEST_F(GmDollTest, FadeItemsMouseFlagsAndHiddenItems) {
     EXPECT_EQ(0u, State().items[4]) << "items are ignored with the style";
 }
 
+// A fade sent while the body still loads holds once it has loaded: a doll
+// faded out stays out.
+TEST_F(GmDollTest, AFadeHoldsOnABodyThatLoadsLater) {
+    Doll();
+    const float out = 0;
+    FrameSendMsg(m_doll, GM_DOLL_MSG_SET_FADE, (void *) &out, nullptr);
+    ASSERT_FALSE(ModelIsLoaded(State().model)) << "the body is not combined yet";
+    Render(2);
+    ASSERT_TRUE(ModelIsLoaded(State().model));
+    EXPECT_EQ(0u, ModelResolve(State().model, "model")->m_opacity);
+}
+
 TEST_F(GmDollTest, FocusBeforeTheModelLoadsWaitsForItsFirstPose) {
     Doll();
     View(GM_DOLL_PART_MAIN_HAND, 1);
