@@ -12,8 +12,7 @@
 #include "engine/gr/grddi.h"
 #include "engine/gr/grimage.h"
 #include "testing/qvtest.h"
-
-#include <windows.h>
+#include "testing/win32/qvtestwindow.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -59,11 +58,7 @@ protected:
         InstallSetUserDataPath(nullptr);
         if (m_device)
             HandleClose(m_device);
-        // The end of the device's window, the thread's last, asks the
-        // thread's loop to quit, as the program ends then: left in the
-        // queue, it would end the next test's start of the interface.
-        MSG quit;
-        PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+        TestTakeQuit();
         TimeUseOsClock();
         PropContextSet(nullptr);
         if (m_prop)
