@@ -95,6 +95,12 @@ function(qv_library target)
   endif()
 endfunction()
 
+# The tests of these folders and those below them run in a new order each
+# run: no test leans on what an earlier one left behind. tools/test.sh picks
+# the order's seed and prints it; GoogleTest prints it too, and
+# GTEST_RANDOM_SEED=<seed> repeats that order.
+set(QV_TEST_SHUFFLED client/ui)
+
 # qv_test(<target> SOURCES <files...> [LINKS <...>] [TIMEOUT <seconds>] [COST <seconds>] [NO_UNITY] [DESKTOP])
 # DESKTOP: the test activates windows or moves the cursor of its desktop, so
 # it runs on a desktop of its own: CTest hands it one of the run's
@@ -121,8 +127,15 @@ function(qv_test target)
     set_tests_properties(${target} PROPERTIES COST ${ARG_COST})
   endif()
   if(ARG_DESKTOP)
-    set_tests_properties(${target} PROPERTIES RESOURCE_GROUPS desktop:1 ENVIRONMENT QV_DESKTOP_TEST=1)
+    set_tests_properties(${target} PROPERTIES RESOURCE_GROUPS desktop:1)
+    set_property(TEST ${target} APPEND PROPERTY ENVIRONMENT QV_DESKTOP_TEST=1)
   endif()
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(shuffled IN LISTS QV_TEST_SHUFFLED)
+    if(folder STREQUAL shuffled OR folder MATCHES "^${shuffled}/")
+      set_property(TEST ${target} APPEND PROPERTY ENVIRONMENT GTEST_SHUFFLE=1)
+    endif()
+  endforeach()
 endfunction()
 
 # qv_test_reference(<test target> <script> <name> <define> <comment>)

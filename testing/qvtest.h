@@ -50,7 +50,8 @@ TestChild TestChildCheck (int * exitCode);
 constexpr int TEST_CHILD_RETURNED  = 125;
 constexpr int TEST_CHILD_UNREACHED = 126;
 [[noreturn]] void TestChildReturned ();
-// For the test main: whether this process is a child, from its arguments.
+// For the test main: whether this process is a child, from its arguments;
+// from then on each test's checks count from its start.
 bool TestChildParseFlag (int argc, char ** argv);
 
 // Runs statement in a child process, whose exit code must satisfy predicate.

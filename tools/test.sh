@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Builds the x86_64 and i686 targets and runs every test of the x86_64 build under Wine.
 source "$(dirname "$0")/common.sh"
+# The seed of the shuffled tests' order (cmake/qv.cmake QV_TEST_SHUFFLED),
+# the same for every program of the run; QV_TEST_SEED=<seed> repeats a run.
+export GTEST_RANDOM_SEED=${QV_TEST_SEED:-$((RANDOM % 99999 + 1))}
+echo "The interface's tests run shuffled with the seed $GTEST_RANDOM_SEED (QV_TEST_SEED=$GTEST_RANDOM_SEED repeats it)."
 qv_install_deps
 qv_build x86_64
 # The 32-bit target and the fuzz targets build while Wine starts.
@@ -19,4 +23,5 @@ bash "$QV_ROOT/testing/fuzz/campaign.sh" --ci || status=1
 # The test run's summary once more, as the last lines.
 echo
 sed -n '/tests passed, /,$p' "$QV_BUILD/ctest.log"
+echo "Shuffled with the seed $GTEST_RANDOM_SEED."
 exit "$status"

@@ -89,9 +89,11 @@ void UiIconCache::Free (uint32_t key) {
         Free(entry);
 }
 
+// Emptied, the cache is as new: its next failure is logged again.
 void UiIconCache::Clear () {
     while (UiIconEntry * entry = m_recent.Head())
         Free(entry);
+    m_failureLogged = false;
 }
 
 HGrTexture UiIconCache::LoadIcon (uint32_t fileId) {

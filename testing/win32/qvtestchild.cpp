@@ -18,19 +18,14 @@ constexpr char  CHILD_FLAG[]  = "--qvtest_child=";
 constexpr DWORD CHILD_WAIT_MS = 300000;
 
 // In a child: the number of the check to run; 0 in the parent.
-unsigned                    s_childCheck;
-// The test whose checks are being counted, and the count so far.
-const ::testing::TestInfo * s_countedTest;
-unsigned                    s_count;
+unsigned s_childCheck;
+// The running test's checks so far.
+unsigned s_count;
 
-unsigned NextCheck () {
-    const ::testing::TestInfo * test = ::testing::UnitTest::GetInstance()->current_test_info();
-    if (test != s_countedTest) {
-        s_countedTest = test;
-        s_count       = 0;
-    }
-    return ++s_count;
-}
+// The count starts again with each run of a test, a repeated run's too.
+class CheckCountReset : public ::testing::EmptyTestEventListener {
+    void OnTestStart (const ::testing::TestInfo &) override { s_count = 0; }
+};
 
 std::wstring Widen (const std::string & text) {
     return std::wstring(text.begin(), text.end());
@@ -74,6 +69,7 @@ TestChild RunChild (unsigned check, int * exitCode) {
 } // namespace
 
 bool TestChildParseFlag (int argc, char ** argv) {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new CheckCountReset);
     for (int i = 1; i < argc; ++i)
         if (!strncmp(argv[i], CHILD_FLAG, sizeof(CHILD_FLAG) - 1))
             s_childCheck = (unsigned) strtoul(argv[i] + sizeof(CHILD_FLAG) - 1, nullptr, 10);
@@ -81,7 +77,7 @@ bool TestChildParseFlag (int argc, char ** argv) {
 }
 
 TestChild TestChildCheck (int * exitCode) {
-    const unsigned check = NextCheck();
+    const unsigned check = ++s_count;
     if (!s_childCheck)
         return RunChild(check, exitCode);
     return check == s_childCheck ? TestChild::RUN : TestChild::SKIP;

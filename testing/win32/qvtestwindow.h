@@ -40,3 +40,11 @@ inline HWND TestFindOwnWindow (const char className[], const wchar_t title[] = n
 inline HWND TestFindOwnDialog (const wchar_t title[] = nullptr) {
     return TestFindOwnWindow("Kellomar_Dialog_Class", title);
 }
+
+// Takes the quit that the end of the thread's last window posts, as the
+// program ends then: left in the queue, it would end the thread's next start
+// of the interface. True when there was one.
+inline bool TestTakeQuit () {
+    MSG quit;
+    return PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+}

@@ -265,11 +265,13 @@ TEST_F(CharObj, DeathStopsTheAgentAndRevivalArmsTheFacingCheck) {
     AgentMoveToPoint(10, { 30.0f, 0.0f, 0, 0 }, 1.0f, 0, 0);
     StandInLogClear();
     Status(10, 0x10);
-    EXPECT_EQ(0x10u, AvGetCharStatusFlags(10));
     EXPECT_EQ("", Move());
     EXPECT_EQ("", Rotation());
     EXPECT_EQ(0.0f, m_char->m_turnRate);
     EXPECT_FALSE(m_char->m_timerBits & 1);
+    // The character's view shows it once its queue gets there.
+    AvUpdate(0.001f);
+    EXPECT_EQ(0x10u, AvGetCharStatusFlags(10));
     Status(10, 0);
     EXPECT_TRUE(m_char->m_timerBits & 1);
     EXPECT_EQ(AgentGetSyncTimeMs() + 250, m_char->m_facingDueMs);

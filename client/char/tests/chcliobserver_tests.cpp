@@ -116,6 +116,9 @@ TEST_F(CharObserver, AMarkerIsFollowedUntilMarkerZero) {
     AgentTestAdvance(5000);
     EXPECT_EQ(1u, TakeRankings().size());
 
+    // What the art of the marker and the ring logged as it loaded, the
+    // process's first load only, is left out.
+    Warnings();
     EXPECT_TRUE(Receive({ 172, 9, 0 }));
     EXPECT_EQ((std::vector<std::wstring>{ L"ObserverRank (marker 9): Marker not in marker table" }), Warnings());
     EXPECT_TRUE(Receive({ 172, 0, 0 }));

@@ -4,6 +4,7 @@
 #include "base/os/install.h"
 #include "base/rtl/file.h"
 #include "base/rtl/path.h"
+#include "base/rtl/time.h"
 #include "base/services/profile.h"
 
 #include <filesystem>
@@ -35,6 +36,11 @@ protected:
     // The player's rule file goes to a user data folder of the test's own.
     void SetUp () override {
         GameStateTest::SetUp();
+        // The filter's state is the process's, the clock each test's own:
+        // it goes on a second past where the last test left it, as the
+        // game's would, or a check that test made would count as recent.
+        m_start = TimeGetMs();
+        Advance(s_clockMs + 1000);
         std::filesystem::path folder = std::filesystem::path(TestDataDir()) / "chat_filter_user";
         std::error_code       ignored;
         std::filesystem::remove_all(folder, ignored);
@@ -43,6 +49,7 @@ protected:
         PathCombine(m_path, folder.wstring().c_str(), L"ChatFilter.ini", 260);
     }
     void TearDown () override {
+        s_clockMs = TimeGetMs() - m_start;
         InstallSetUserDataPath(nullptr);
         GameStateTest::TearDown();
     }
@@ -68,8 +75,10 @@ protected:
         return copy.c_str();
     }
 
-    wchar_t m_path[260] = {};
+    wchar_t  m_path[260] = {};
+    unsigned m_start     = 0;
     static inline HArchive s_archive = nullptr;
+    static inline unsigned s_clockMs = 0;
 };
 
 TEST_F(ChatFilter, PlayerRulesCensorOrSuppress) {

@@ -145,7 +145,9 @@ private:
 
 } // namespace
 
+// A new start of the network client has no game error of an earlier one.
 void GcGameRegister () {
+    s_error = 0;
     MsgChannelRegister(MSG_PROTOCOL_GAME, 0, s_gameSendDefs, (unsigned) (sizeof(s_gameSendDefs) / sizeof(s_gameSendDefs[0])),
                        s_gameRecvDefs, (unsigned) (sizeof(s_gameRecvDefs) / sizeof(s_gameRecvDefs[0])));
 }

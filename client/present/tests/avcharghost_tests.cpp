@@ -5,6 +5,7 @@
 #include "client/present/avchar.h"
 #include "client/present/avcharghost.h"
 #include "client/present/avghost.h"
+#include "engine/model/mdlintern.h"
 #include "testing/modelpreloadtest.h"
 #include "testing/world/worldmodel.h"
 
@@ -23,6 +24,9 @@ protected:
     void SetUp () override {
         AvCharTest::SetUp();
         s_ghostTestFilesReady = false;
+        // A model an earlier test loaded stays cached, and a ghost of its
+        // file would not wait: each test's files load anew.
+        ModelDataDeleteUnused();
     }
 
     // The probe's files stay loading until s_ghostTestFilesReady.

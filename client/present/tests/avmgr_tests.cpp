@@ -74,11 +74,20 @@ TEST_F(AvManagerTest, CreationAndRemovalBroadcastTheAgentAndLeaveOtherKinds) {
 TEST_F(AvManagerTest, AnItemViewReplacesAnotherKindAndSaysSo) {
     AvCreateCharView(12, 0);
     MapTestLog log;
+    // The views' lines: what loading an item's model logs comes only the
+    // first time in the process.
+    const auto viewLines = [&log] {
+        std::vector<std::wstring> lines;
+        for (const std::wstring & line : log.Take())
+            if (!line.rfind(L"Agentview ", 0))
+                lines.push_back(line);
+        return lines;
+    };
     AvCreateItemView(12, 7);
     EXPECT_EQ(AV_KIND_ITEM, AvGetViewKind(12));
-    EXPECT_EQ(std::vector<std::wstring>{ L"Agentview type 219 replaced by item" }, log.Take());
+    EXPECT_EQ(std::vector<std::wstring>{ L"Agentview type 219 replaced by item" }, viewLines());
     AvCreateItemView(12, 8);
-    EXPECT_EQ(std::vector<std::wstring>{ L"Agentview type 1024 replaced by item" }, log.Take());
+    EXPECT_EQ(std::vector<std::wstring>{ L"Agentview type 1024 replaced by item" }, viewLines());
 }
 
 // Hiding nests; a show without its hide is counted, so the next hide does

@@ -450,6 +450,9 @@ TEST_F(UiGame, QuitIsOfferedOnlyWhereItMeansSomething) {
 
     Blank(UI_GAME_CHILD_GAME_VIEW);
     KeyDown(UIGAME_TEST_QUIT_KEY);
+    // Released, as a player's key is: the frames' key state is the
+    // process's, and a key left down makes the next press a repeat.
+    KeyUp(UIGAME_TEST_QUIT_KEY);
     const FrameId quit = FrameGetChild(parent, UI_ROOT_CHILD_QUIT);
     ASSERT_TRUE(quit);
     EXPECT_TRUE(FrameTestStyles(quit, DLG_MSG_STYLE_EXTRA_CANCEL));

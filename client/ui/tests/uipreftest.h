@@ -16,6 +16,13 @@
 #include <filesystem>
 #include <string>
 
+// The preferences anew from their defaults (and the archive's, unless the
+// local ones are reset): PrefInit alone runs once a process.
+inline void UiPrefTestReset () {
+    memset(&PrefStateGet(), 0, sizeof(PrefState));
+    PrefInit();
+}
+
 template <const char * ARCHIVE_NAME, class Base = GameStateTest>
 class UiPrefTest : public Base {
 protected:
@@ -29,8 +36,7 @@ protected:
         ArchiveSetDefault(s_archive);
     }
     void SetUp () override {
-        memset(&PrefStateGet(), 0, sizeof(PrefState));
-        PrefInit();
+        UiPrefTestReset();
         Base::SetUp();
     }
     static void TearDownTestSuite () {

@@ -6,6 +6,7 @@
 #include "engine/gr/tests/grtextest.h"
 
 #include <climits>
+#include <string>
 
 using namespace kmattest;
 
@@ -492,12 +493,16 @@ TEST(GrMatConst, IdsPerName) {
 }
 
 TEST(GrMatConst, RegisterCountsKeepTheSmaller) {
-    LogCapture log;
-    unsigned   id = GrMatConstRegister("waterTint", 4);
-    EXPECT_EQ(id, GrMatConstRegister("waterTint", 3));
-    EXPECT_EQ(id, GrMatConstRegister("waterTint", 4));
-    EXPECT_EQ(id, GrMatConstRegister("waterTint", 3));
-    EXPECT_EQ((std::vector<std::wstring>{ L"2 Constant waterTint already specified as 4 registers not 3.",
-                                          L"2 Constant waterTint already specified as 3 registers not 4." }),
+    // Names stay registered for the process: a new one for each run.
+    static unsigned   s_run;
+    const std::string name  = "waterTint" + std::to_string(s_run++);
+    const std::wstring wide(name.begin(), name.end());
+    LogCapture        log;
+    unsigned          id = GrMatConstRegister(name.c_str(), 4);
+    EXPECT_EQ(id, GrMatConstRegister(name.c_str(), 3));
+    EXPECT_EQ(id, GrMatConstRegister(name.c_str(), 4));
+    EXPECT_EQ(id, GrMatConstRegister(name.c_str(), 3));
+    EXPECT_EQ((std::vector<std::wstring>{ L"2 Constant " + wide + L" already specified as 4 registers not 3.",
+                                          L"2 Constant " + wide + L" already specified as 3 registers not 4." }),
               log.Lines());
 }

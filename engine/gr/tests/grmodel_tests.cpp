@@ -95,19 +95,25 @@ TEST_F(GrModels, ColoursVisibilityAndConstants) {
     EXPECT_ASSERT(GrModelSetLayer(model, 9), "layer < GR_MODEL_LAYERS");
 }
 
-// Only this test sets bad matrices: the log limit is per process.
+// The log limit is the process's: the lines are counted in a fresh one.
 TEST_F(GrModels, BadWorldTransformsBecomeIdentityAndTheFirstEightAreLogged) {
-    HGrModel model = Model({ Box() }, { Material(2) });
+    HGrModel   model  = Model({ Box() }, { Material(2) });
+    const auto setBad = [model] (unsigned times) {
+        GrTransformTranslate(GR_TRANSFORM_WORLD, { 1e6f, 0, 0 });
+        for (unsigned i = 0; i < times; ++i)
+            GrModelSetWorldTransform(model, 0);
+        GrTransformLoadIdentity(GR_TRANSFORM_WORLD);
+    };
     GrModelSetTag(model, 0xc0000005);
-    LogCapture log;
-    GrTransformTranslate(GR_TRANSFORM_WORLD, { 1e6f, 0, 0 });
-    for (unsigned i = 0; i < 9; ++i)
-        GrModelSetWorldTransform(model, 0);
-    GrTransformLoadIdentity(GR_TRANSFORM_WORLD);
-    std::vector<std::wstring> lines = log.Lines();
-    EXPECT_EQ(8u, ModelCountLines(lines, L"Bad transform (index 0) set on model 0xc0000005. (1.000000, 1.000000, 1.000000)"));
-    EXPECT_EQ(8u, ModelCountLines(lines, L"(1.000000, 0.000000, 0.000000, 1000000.000000)"));
+    EXPECT_AT_PROGRAM_START(([setBad] {
+        LogCapture log;
+        setBad(9);
+        const std::vector<std::wstring> lines = log.Lines();
+        return ModelCountLines(lines, L"Bad transform (index 0) set on model 0xc0000005. (1.000000, 1.000000, 1.000000)") == 8
+            && ModelCountLines(lines, L"(1.000000, 0.000000, 0.000000, 1000000.000000)") == 8;
+    })());
 
+    setBad(1);
     const GrMatrix * stored = GrModelGetWorldMatrix(GrModelFromHandle(model), 0);
     GrMatrix         identity;
     GrMatrixIdentity(&identity);

@@ -86,6 +86,14 @@ TEST_F(DlgDev, TheSoundDialogTunesTheDistancesAndKeepsThemBetweenOpenings) {
     EXPECT_EQ(10, value);
     EXPECT_EQ(404, FrameGetDefaultSize(dialog).width);
     EXPECT_EQ(StandInTake(), std::vector<std::string>{});
+
+    // The process keeps them: back to where the test found them, for a
+    // later run of it in the same process.
+    Move(dialog, DLG_DEV_SOUND_CHILD_DEF_DISTANCE, 90);
+    Move(dialog, DLG_DEV_SOUND_CHILD_MIN_DISTANCE, 30);
+    Move(dialog, DLG_DEV_SOUND_CHILD_ROLL_OFF, 100);
+    EXPECT_EQ(LiteralOf(L"DefMinDist: 27.00'"), Text(dialog, DLG_DEV_SOUND_CHILD_DEF_MIN));
+    StandInTake();
     InText([&] { FrameDestroy(dialog); });
 }
 

@@ -1,8 +1,7 @@
 // The name page: a caption above the name creator, whose verdict the
 // context keeps so that the create button follows it.
 
-#include "client/ui/game/charcreate/crcontext.h"
-#include "client/ui/game/charcreate/crpages.h"
+#include "client/ui/game/charcreate/crpages_local.h"
 
 #include "client/ui/controls/uictlinstance.h"
 #include "client/ui/uiapi.h"
@@ -25,11 +24,6 @@ constexpr Argb     CRNAME_CAPTION_COLOR = 0xffffeab8;
 constexpr uint32_t CRNAME_CHANGED_SOUND = 175334;
 constexpr float    CRNAME_GAP           = 4;
 
-enum : FrameChildCode {
-    CRNAME_CHILD_CAPTION = 0,
-    CRNAME_CHILD_CREATOR = 1,
-};
-
 class CCrName : public UiCtlInstance {
 public:
     static void QueryBase (FrameClassBaseQuery * query) { query->baseProc = UiPanelProc; }
@@ -40,7 +34,7 @@ public:
     void OnMeasure (void * msg) override;
 
 private:
-    FrameId Creator () const { return FrameGetChild(m_frameId, CRNAME_CHILD_CREATOR); }
+    FrameId Creator () const { return FrameGetChild(m_frameId, CR_NAME_CHILD_CREATOR); }
 
     CharCreateContext * m_context = nullptr;
 };
@@ -48,19 +42,19 @@ private:
 void CCrName::OnCreate (void * msg) {
     m_context = (CharCreateContext *) *(void **) msg;
     FrameSubclass(m_frameId, CtlDefProc, 0);
-    const FrameId caption = FrameCreate(m_frameId, CRNAME_CHILD_STYLE, CRNAME_CHILD_CAPTION, CtlTextProc,
+    const FrameId caption = FrameCreate(m_frameId, CRNAME_CHILD_STYLE, CR_NAME_CHILD_CAPTION, CtlTextProc,
                                         (void *) TextEncode(CRNAME_CAPTION_TEXT), nullptr);
     FrameSetTextStyle(caption, CRNAME_CAPTION_FONT);
     CtlTextSetColor(caption, CRNAME_CAPTION_COLOR);
     static const NameCreatorCreate s_crNameCreator = { NAME_CREATOR_CHARACTER };
-    const FrameId creator = FrameCreate(m_frameId, CRNAME_CHILD_STYLE, CRNAME_CHILD_CREATOR, UiNameCreatorProc,
+    const FrameId creator = FrameCreate(m_frameId, CRNAME_CHILD_STYLE, CR_NAME_CHILD_CREATOR, UiNameCreatorProc,
                                         (void *) &s_crNameCreator, nullptr);
     FrameSetFocus(creator);
 }
 
 void CCrName::OnChildNotify (void * msg) {
     const FrameNotifyMsg & notify = *(const FrameNotifyMsg *) msg;
-    if (notify.childCode != CRNAME_CHILD_CREATOR || notify.notifyId != NAME_CREATOR_NOTIFY_CHECKED)
+    if (notify.childCode != CR_NAME_CHILD_CREATOR || notify.notifyId != NAME_CREATOR_NOTIFY_CHECKED)
         return;
     UiPlaySound(UiArtName(CRNAME_CHANGED_SOUND), nullptr);
     uint32_t valid = 0;
@@ -71,7 +65,7 @@ void CCrName::OnChildNotify (void * msg) {
 void CCrName::OnResize (void * msg) {
     const FrameMsgRectChanged & rect    = *(const FrameMsgRectChanged *) msg;
     MathRect                    margins = { 0, 0, rect.clientSize.x, rect.clientSize.y };
-    FramePlaceInMargins(FrameGetChild(m_frameId, CRNAME_CHILD_CAPTION),
+    FramePlaceInMargins(FrameGetChild(m_frameId, CR_NAME_CHILD_CAPTION),
                         FRAME_PLACE_TOP | FRAME_PLACE_LEFT | FRAME_PLACE_CONSUME_H, &margins, nullptr);
     FrameMarginsShrink(CRNAME_GAP, FRAME_EDGE_TOP, &margins);
     FramePlaceInMargins(Creator(), FRAME_PLACE_TOP | FRAME_PLACE_FILL_H | FRAME_PLACE_CONSUME_H, &margins, nullptr);
@@ -80,7 +74,7 @@ void CCrName::OnResize (void * msg) {
 void CCrName::OnMeasure (void * msg) {
     const FrameMsgMeasure & measure   = *(const FrameMsgMeasure *) msg;
     const MathVec2          available = { measure.availableWidth, measure.availableHeight };
-    const MathVec2 caption = FrameMeasure(FrameGetChild(m_frameId, CRNAME_CHILD_CAPTION), available);
+    const MathVec2 caption = FrameMeasure(FrameGetChild(m_frameId, CR_NAME_CHILD_CAPTION), available);
     const MathVec2 creator = FrameMeasure(Creator(), available);
     *measure.answer        = { std::max(caption.x, creator.x), caption.y + CRNAME_GAP + creator.y };
 }

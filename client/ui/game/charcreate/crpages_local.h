@@ -19,6 +19,8 @@ enum : FrameChildCode {
     CR_PROFESSION_CHILD_DESC = 1,
     CR_PROFESSION_CHILD_NAME = 2,
     CR_DOLL_CHILD_DOWNLOAD   = 0,
+    CR_NAME_CHILD_CAPTION    = 0,
+    CR_NAME_CHILD_CREATOR    = 1,
 };
 
 // Appearance pickers of the appearance page, by child code.

@@ -148,6 +148,7 @@ TEST_F(GmFloatOpenTest, SelectionMakesALiveAgentTheManualTarget) {
     FrameBroadcastMsg(UI_MSG_GAME_SELECT, &select, nullptr);
     EXPECT_EQ(12u, AvSelectGetManual());
     AvDestroyAll();
+    AgentTestRemove(12);
     MapClose();
 }
 

@@ -47,14 +47,8 @@ protected:
     }
     void TearDown () override {
         UiRunFixture::TearDown();
-        TakeQuitMessage();
+        TestTakeQuit();
         DownloadSetEnabled(true);
-    }
-    // The end of the last device window asks the thread's loop to quit, as
-    // the program ends then; left in the queue, it would end the next start.
-    static bool TakeQuitMessage () {
-        MSG quit;
-        return PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
     }
     void StartOnDevice () {
         std::vector<uint8_t> record(STARTUP_INFO_BYTES, 0);
@@ -110,7 +104,7 @@ TEST_F(UiStartDx9, StartedAndStoppedThreeTimesTheUiLeavesNothingBehind) {
         EXPECT_EQ(before.handles, after.handles);
         EXPECT_FALSE(FrameGetDevice());
         EXPECT_FALSE(UiStartupGetEmail()[0]);
-        EXPECT_TRUE(TakeQuitMessage());
+        EXPECT_TRUE(TestTakeQuit());
     }
 }
 

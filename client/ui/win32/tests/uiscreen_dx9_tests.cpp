@@ -12,6 +12,7 @@
 #include "engine/gr/grddi.h"
 #include "engine/gr/grimage.h"
 #include "testing/qvtest.h"
+#include "testing/win32/qvtestwindow.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +58,7 @@ protected:
         InstallSetUserDataPath(nullptr);
         if (m_device)
             HandleClose(m_device);
+        TestTakeQuit();
         TimeUseOsClock();
         PropContextSet(nullptr);
         if (m_prop)

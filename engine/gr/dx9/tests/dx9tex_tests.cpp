@@ -211,12 +211,15 @@ TEST_F(Dx9Tex, PreloadCreatesFromTheHighestBitDownAndTouches) {
     while (high == DDI_INVALID_ID && made.size() < 64) {
         made.push_back(Keep(Solid(0xFF000000u + (unsigned) made.size(), { 8, 8 })));
         unsigned id = IdOf(made.back());
-        if (low == DDI_INVALID_ID)
+        if (low == DDI_INVALID_ID) {
             low = id;
-        else if (id / 32 == low / 32)
-            high = id;
-        else
+        } else if (id / 32 == low / 32) {
+            // Ids an earlier test freed come back first, in no order.
+            high = std::max(id, low);
+            low  = std::min(id, low);
+        } else {
             low = id;
+        }
     }
     ASSERT_NE(DDI_INVALID_ID, high);
     std::vector<uint32_t> words(high / 32 + 1, 0);

@@ -28,15 +28,26 @@ std::mutex                        s_playLock;
 std::deque<std::function<void()>> s_playCalls;
 FrameId                           s_playListener;
 std::atomic<unsigned>             s_playFrames;
-double                            s_playSeconds;  // the client's clock, on its thread
+// The client's clock as the tests count it, on the context's thread: the
+// time each drawn frame advanced, at most WORLDPLAY_FRAME_SECONDS a frame,
+// so that a wait of the clock spans drawn frames even where one frame took
+// long (a load, a busy machine), as the scene's own steps never do.
+constexpr float                   WORLDPLAY_FRAME_SECONDS = 0.1f;
+double                            s_playSeconds;
+float                             s_playFrameSeconds;  // the frame being drawn
+std::function<void()>             s_playWatch;
 MainHooks                         s_playReal;
 
 // Runs the calls the test handed over, after the frame is drawn.
 int WorldPlayListenerProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     if (hdr.msgId == FRAME_MSG_UPDATE)
-        s_playSeconds += ((const FrameMsgUpdate *) msg)->smoothed;
+        s_playFrameSeconds = std::min(((const FrameMsgUpdate *) msg)->smoothed, WORLDPLAY_FRAME_SECONDS);
     if (hdr.msgId == FRAME_MSG_POST_RENDER) {
+        s_playSeconds      += s_playFrameSeconds;
+        s_playFrameSeconds  = 0;
         ++s_playFrames;
+        if (s_playWatch)
+            s_playWatch();
         std::deque<std::function<void()>> calls;
         {
             std::lock_guard<std::mutex> lock(s_playLock);
@@ -86,6 +97,10 @@ WorldPlayFrame WorldPlayFindOnContext (const wchar_t name[], std::initializer_li
 
 unsigned WorldPlayFramesDrawn () {
     return s_playFrames;
+}
+
+void WorldPlayWatchFrames (std::function<void()> watch) {
+    WorldPlayAfterFrame([watch] { s_playWatch = watch; });
 }
 
 bool WorldPlayAfterFrame (std::function<void()> call) {
@@ -232,6 +247,7 @@ void WorldPlayTest::TearDown () {
         m_main.wait();
         MainStop();
     }
+    s_playWatch    = nullptr;
     MainGetHooks() = m_savedMain;
     DnGetHooks()   = m_savedDn;
     m_world.End();

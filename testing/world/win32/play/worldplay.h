@@ -40,6 +40,11 @@ struct WorldPlayFrame {
 // no frame was drawn within WORLDPLAY_WAIT.
 bool WorldPlayAfterFrame (std::function<void()> call);
 
+// From the next drawn frame on, watch runs on the context's thread after
+// each one, until the test ends or another takes its place: for what may
+// show for a few frames only, between two of the test's looks.
+void WorldPlayWatchFrames (std::function<void()> watch);
+
 // Frames drawn since the client started.
 unsigned WorldPlayFramesDrawn ();
 
@@ -183,10 +188,11 @@ protected:
     // A key's down or up alone, as the keyboard sends it.
     void           HoldKey (char key, bool down);
     void           WaitFrames (int count);
-    // Until the client's clock, which its frames advance, has gone on by
-    // seconds: for what it animates over time.
+    // Until the client's clock, which its drawn frames advance, has gone on
+    // by seconds: for what it animates over time.
     bool           WaitClientSeconds (double seconds);
-    // The client's clock, in seconds of play.
+    // The client's clock, in seconds of play: each drawn frame counts the
+    // time it advanced, a tenth of a second at most.
     double         ClientSeconds ();
     // Once the client's clock has gone on by seconds, the frame then drawn,
     // saved as path (a build path); a failure when there is none.

@@ -20,6 +20,7 @@
 #include "client/ui/game/gmdoll.h"
 #include "client/const/constaccount.h"
 #include "client/const/constitem.h"
+#include "client/ui/game/charcreate/crpages_local.h"
 #include "client/const/constkey.h"
 #include "client/ui/dialog/dlgkey.h"
 #include "client/ui/dialog/dlgoptions.h"
@@ -692,10 +693,13 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
         std::transform(name.begin(), name.end(), name.begin(), [] (char c) { return (char) tolower(c); });
         std::vector<ScreensControl> controls = { { L"State", {} },
                                                  { L"StateTitle", {}, false, steps[i].title },
-                                                 { steps[i].page, {}, false, last ? "Name your character" : "" },
+                                                 { steps[i].page, {}, false, "" },
                                                  { next, {} } };
+        // The caption read in its own line's rectangle: the page's whole
+        // crop took in the panel's border and the lit scene behind it.
         if (last)
-            controls.push_back({ L"CameraHelp", {}, false, "Drag with the right mouse button" });
+            controls.insert(controls.end(), { { L"Name", { CR_NAME_CHILD_CAPTION }, false, "Name your character" },
+                                              { L"CameraHelp", {}, false, "Drag with the right mouse button" } });
         const bool appearance = steps[i].page == std::wstring(L"Appearance");
         const bool colours    = steps[i].page == std::wstring(L"BodyScale");
         if (appearance)

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -37,16 +38,15 @@ protected:
         return L" -email demo@example.com -character \"Ayla Demo\" -password demo-password-1";
     }
 
-    // The loading screen's status text, empty without one.
-    std::wstring LoadingStatus () {
-        return WorldPlayOnContext<std::wstring>([] {
-            const FrameId loading = WorldPlayFind(L"Game", { UI_GAME_CHILD_LOADING }).id;
-            if (!loading)
-                return std::wstring();
-            TArray<wchar_t> text;
-            CtlTextGetCodedText(FrameGetChild(loading, LOADING_CHILD_STATUS), &text);
-            return std::wstring(text.Ptr() ? text.Ptr() : L"");
-        });
+    // On the context's thread: the loading screen's status text, empty
+    // without one.
+    static std::wstring LoadingStatus () {
+        const FrameId loading = WorldPlayFind(L"Game", { UI_GAME_CHILD_LOADING }).id;
+        if (!loading)
+            return std::wstring();
+        TArray<wchar_t> text;
+        CtlTextGetCodedText(FrameGetChild(loading, LOADING_CHILD_STATUS), &text);
+        return std::wstring(text.Ptr() ? text.Ptr() : L"");
     }
 
     unsigned MapRequests () {
@@ -64,11 +64,14 @@ TEST_F(WorldSpoilt, AMapFileThatNeverExpandsEndsInTheFailureAndCharacterSelect) 
     char served[64];
     snprintf(served, sizeof(served), "file: %#x served as a server map", WORLD_MAP_FILE_ID);
     ASSERT_TRUE(WaitForLines(served));
-    ASSERT_TRUE(ClickWhenEnabled(L"Play"));
-    ASSERT_TRUE(WaitForFrame(L"Game", { UI_GAME_CHILD_LOADING }).id);
-
+    // The loading screen comes and goes on the client's time: each drawn
+    // frame is looked at, so that no step of it falls between two looks of
+    // the test.
     const std::wstring failed = WorldPlayOnContext<std::wstring>([] { return std::wstring(TextEncode(WORLDSPOILT_TEXT_FAILED)); });
-    ASSERT_TRUE(WaitFor([&] { return LoadingStatus() == failed; })) << "the failure shows on the loading screen";
+    auto seenFailed = std::make_shared<bool>(false);
+    WorldPlayWatchFrames([failed, seenFailed] { *seenFailed = *seenFailed || LoadingStatus() == failed; });
+    ASSERT_TRUE(ClickWhenEnabled(L"Play"));
+    ASSERT_TRUE(WaitOnContext([seenFailed] { return *seenFailed; })) << "the failure shows on the loading screen";
     EXPECT_EQ(FILECLI_FILE_ATTEMPTS, MapRequests());
 
     // Back at character select, from where the player may go on.

@@ -23,6 +23,10 @@ constexpr FrameChildCode DLGGR_DX9_PAGE = 100;
 
 class DlgOptGraphicsDx9 : public UiRunFixture<DLGGR_DX9_ARCHIVE> {
 protected:
+    void TearDown () override {
+        UiRunFixture::TearDown();
+        TestTakeQuit();
+    }
     void Pick (FrameId list, int32_t item) {
         In([&] {
             CtlDropListSetSelection(list, item);

@@ -15,6 +15,7 @@
 #include "client/pref/pref.h"
 #include "client/ui/uipregame.h"
 #include "base/rtl/handle.h"
+#include "base/services/url.h"
 #include "engine/controls/ctlslider.h"
 #include "engine/controls/ctltext.h"
 #include "engine/frame/frdrive.h"
@@ -50,6 +51,9 @@ protected:
         GameStateAccount()        = GameStateAccountState();
         GameStateAccount().access = CRTEST_CHAPTER_1 | CRTEST_CHAPTER_2 | CRTEST_CHAPTER_3 | CRTEST_PVP_ALL;
         StandInLogClear();
+        // An advertisement's address names the language: English here,
+        // whatever an earlier test left, or none at all.
+        UrlSetLanguage(0);
         GrDeviceSetMode(nullptr, GR_MODE_WINDOWED);
         GrDeviceSetModeMetric(nullptr, GR_MODE_WINDOWED, GR_METRIC_CAPS, 0);
         InText([&] {

@@ -9,6 +9,7 @@
 #include "client/mission/mscli_local.h"
 #include "client/pref/pref.h"
 #include "client/present/av.h"
+#include "client/ui/tests/uipreftest.h"
 
 #include <string>
 #include <vector>
@@ -41,7 +42,8 @@ class GmSkTest : public CharAgentTest {
 protected:
     void SetUp () override {
         CharAgentTest::SetUp();
-        PrefInit();
+        // A sealed deck's seed, among others, from an earlier test.
+        UiPrefTestReset();
         m_log = LogQueueCreate(0);
     }
     void TearDown () override {
