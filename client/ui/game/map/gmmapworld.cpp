@@ -21,6 +21,7 @@
 #include "engine/controls/ctltext.h"
 #include "engine/frame/frdraw.h"
 #include "engine/frame/frinput.h"
+#include "engine/gr/grmat.h"
 #include "engine/map/map.h"
 
 #include <algorithm>
@@ -42,10 +43,11 @@ constexpr int      CAPTION_TEXT_STYLE = 8;
 constexpr uint32_t WORLD_ARROW_FILE        = 23867;
 constexpr uint32_t WORLD_ARROW_TEXTURE_FLAGS = 16;
 constexpr unsigned ARROW_TEX_OP      = 7;
-// The layer flags the map window's arrow takes for the same art: with 1225
-// the graphics core colours the quad from its vertices, not from the art,
-// and the arrow shows as a white square.
-constexpr uint32_t WORLD_ARROW_LAYER_FLAGS = 402;
+// The layer flags the map window's arrow takes for the same art, and the
+// texture transform that turns it with the camera: with 1225 the graphics
+// core colours the quad from its vertices, not from the art, and the arrow
+// shows as a white square that never turns.
+constexpr uint32_t WORLD_ARROW_LAYER_FLAGS = 402 | GR_TEXFLAG_TRANSFORM;
 // Those of every quad a frame draws: culled, the image control's quad never
 // shows.
 constexpr uint32_t WORLD_ARROW_MATERIAL_FLAGS = 0x3e0;
