@@ -15,8 +15,10 @@
 #include "client/mission/mscli.h"
 #include "client/pref/pref.h"
 #include "client/present/av.h"
+#include "client/ui/game/gmapi.h"
 #include "client/ui/game/gmfloat.h"
 #include "client/ui/game/gmviewworldmap.h"
+#include "client/ui/game/map/gmmapworld_local.h"
 #include "client/ui/dialog/dlgoptions.h"
 #include "engine/controls/ctlframelist.h"
 #include "engine/controls/ctlview.h"
@@ -195,6 +197,9 @@ constexpr float  GAME_ARROW_REACH         = 26;
 // Of the arrow-coloured pixels on the world map, the share around the
 // player's point.
 constexpr double GAME_ARROW_MIN_NEAR = 0.9;
+// How far, as a share of their span, a triangle's pixels lie from their
+// middle towards its base; one turned aside lies less than this either way.
+constexpr double GAME_ARROW_SKEW = 0.05;
 // The world map's pictures around the player: the ground the world sends as
 // explored (map pixels 256 to 1280 each way) shows the detailed chunk
 // pictures, land and water greener than the parchment; a strip along the
@@ -219,6 +224,7 @@ struct GameArrowPlace {
     MathVec2 point{};
     MathVec2 map{};  // the player in map pixels, for the messages
     MathVec2 mapCentre{}, frameCentre{};
+    MathVec2 facing{};  // the camera's horizontal direction on the screen (y down), unit length
 
     // Any map pixel in the window's units.
     MathVec2 ToWindow (const MathVec2 & m) const {
@@ -253,6 +259,11 @@ GameArrowPlace GameExpectedArrow (const MathRect & frame) {
     place.frameCentre = { frame.x0 + w / 2, std::min(frame.y0, frame.y1) + h / 2 };
     place.point       = place.ToWindow(p);
     place.map         = p;
+    // North on the map is up on the screen.
+    MathVec3 view;
+    GmCamGetViewVector(&view, GM_CAM_VIEW_GAME);
+    const float length = std::sqrt(view.x * view.x + view.y * view.y);
+    place.facing       = length > 0 ? MathVec2{ view.x / length, -view.y / length } : MathVec2{ 0, -1 };
     place.known = true;
     return place;
 }
@@ -405,6 +416,12 @@ protected:
     // The world map covers the game with the world's picture, lighter than
     // an empty view, its caption read where the frame tree puts it.
     void ExpectWorldMapDrawn (const WorldPlayFrame & world, const WorldPlayShot & map) {
+        // The map reads its detailed pictures one a frame and fades each in.
+        const FrameId mapId = world.id;
+        EXPECT_TRUE(WaitOnContext([mapId] {
+            const GmMapWorld * w = GmMapWorldGet(mapId);
+            return w && !w->map.chunkCache.pending.Head() && !w->map.chunkCache.fading.Head();
+        })) << "the world map's pictures never all came in";
         const WorldPlayShot shot = WorldPlayOnContext<WorldPlayShot>(WorldPlayCapture);
         ASSERT_EQ(shot.width, map.width);
         const RECT r = WorldPlayPixelRect(world, shot.width, shot.height);
@@ -472,6 +489,11 @@ protected:
             skip.push_back(WorldPlayPixelRect(frame, shot.width, shot.height));
         }
         size_t arrow = 0, inside = 0;
+        // The arrow's pixels along its facing and across it: a triangle's
+        // lie nearer its base than the middle of their span, and evenly
+        // either side of its axis.
+        double alongSum = 0, acrossSum = 0;
+        double alongLow = 1e9, alongHigh = -1e9, acrossLow = 1e9, acrossHigh = -1e9;
         for (LONG y = std::max(r.top, 0L); y < std::min(r.bottom, (LONG) shot.height); ++y)
             for (LONG x = std::max(r.left, 0L); x < std::min(r.right, (LONG) shot.width); ++x) {
                 if (std::any_of(skip.begin(), skip.end(), [x, y] (const RECT & s) {
@@ -483,7 +505,14 @@ protected:
                 if (red <= GAME_ARROW_RED || red - blue <= GAME_ARROW_WARMTH)
                     continue;
                 ++arrow;
-                inside += x >= a.left && x < a.right && y >= a.top && y < a.bottom;
+                if (x < a.left || x >= a.right || y < a.top || y >= a.bottom)
+                    continue;
+                ++inside;
+                const double along  = x * place.facing.x + y * place.facing.y;
+                const double across = -x * place.facing.y + y * place.facing.x;
+                alongSum += along, acrossSum += across;
+                alongLow = std::min(alongLow, along), alongHigh = std::max(alongHigh, along);
+                acrossLow = std::min(acrossLow, across), acrossHigh = std::max(acrossHigh, across);
             }
         printf("worldmap: the player at map pixel %.1f, %.1f, its arrow expected in [%ld,%ld,%ld,%ld] of a map of "
                "%.0f x %.0f units: %zu of %zu arrow pixels there\n",
@@ -491,6 +520,15 @@ protected:
                std::abs(frame.y1 - frame.y0), inside, arrow);
         EXPECT_GE(inside, GAME_ARROW_MIN_PIXELS) << "the player's arrow";
         EXPECT_GE(inside, (size_t) (GAME_ARROW_MIN_NEAR * arrow)) << "arrow-coloured pixels away from the player";
+        if (inside) {
+            const double along  = alongSum / (double) inside - (alongLow + alongHigh) / 2;
+            const double across = acrossSum / (double) inside - (acrossLow + acrossHigh) / 2;
+            printf("worldmap: the camera faces %.2f, %.2f on the screen; the arrow's pixels lie %.2f along it and "
+                   "%.2f across it from their middle, of %.0f and %.0f\n",
+                   place.facing.x, place.facing.y, along, across, alongHigh - alongLow, acrossHigh - acrossLow);
+            EXPECT_LT(along, -GAME_ARROW_SKEW * (alongHigh - alongLow)) << "the arrow does not point the camera's way";
+            EXPECT_LT(std::abs(across), GAME_ARROW_SKEW * (acrossHigh - acrossLow)) << "the arrow points aside";
+        }
         ExpectDetailedPictures(world, place, shot);
     }
 
