@@ -907,8 +907,10 @@ DRAW = {
     144524: lambda w, h, i: frame(w, h, (0, 0, 0), (0, 0, 0), alpha=0),
     156340: lambda w, h, i: frame(w, h, (10, 12, 16), (20, 24, 30), edge=GOLD_LO, light=GOLD_LO, dark=STEEL, alpha=80),
     191395: lambda w, h, i: tooltip(w, h, False, SLATE[1], SLATE[2]),
-    134723: lambda w, h, i: cells(w, h, (16, 16), [arrow('down', GOLD_HI), arrow('up', GOLD_HI),
-                                                   arrow('down', GOLD, True), arrow('up', GOLD, True)]),
+    # The scroll bar draws image 0 at its top (the lesser end), image 1 at
+    # its bottom, 2 and 3 pressed.
+    134723: lambda w, h, i: cells(w, h, (16, 16), [arrow('up', GOLD_HI), arrow('down', GOLD_HI),
+                                                   arrow('up', GOLD, True), arrow('down', GOLD, True)]),
     134724: lambda w, h, i: cells(w, h, (16, 16), [arrow('left', GOLD_HI), arrow('right', GOLD_HI),
                                                    arrow('left', GOLD, True), arrow('right', GOLD, True)]),
     134725: lambda w, h, i: frame(w, h, SLATE[4], SLATE[2], border=1, radius=2),
@@ -1758,15 +1760,20 @@ DRAW.update({
     394241: region((64, 74, 96), (168, 168, 150), FROST, None),
 })
 
-# The map pictures of the first world, one tile per chunk: parchment with a
-# coast and a grid, the satellite layer the same land in green; the chunks'
-# soft edge, the clouds' overlay, the trail's dot and the followed agent's
-# ring. The inventory's trash, its own-character backdrop and the visibility
+# The map pictures of the first world: parchment with a coast, the
+# satellite layer the same land in green with a grid, the detailed chunks
+# around the local map land and water with a finer one; the chunks' soft
+# edge, the clouds' overlay, the trail's dot and the followed agent's ring.
+# The inventory's trash, its own-character backdrop and the visibility
 # toggles; the skill tiles' class atlas and its empty cell.
 SEA = (92, 124, 150)
 
 
-def map_tile(land, water, seed):
+def map_tile(land, water, seed, grid=4):
+    """An opaque map picture: land on water and, with a grid, its lines laid
+    over them (a picture the map lets show through would show the game
+    behind the map). The parchment has none: magnified under the detailed
+    view, each line of its texels would be a band along a chunk's edge."""
     def paint(w, h, i):
         img = blank(w, h)
         vgrad(img, (0, 0, w, h), water, mix(water, INK, 0.2), 255)
@@ -1775,9 +1782,13 @@ def map_tile(land, water, seed):
         for _ in range(3):
             cx, cy, r = rng.randint(0, w), rng.randint(0, h), rng.randint(w // 5, w // 2)
             d.ellipse([cx - r, cy - r, cx + r, cy + r], fill=rgba(land))
-        for k in range(0, w, w // 4):
-            d.line([(k, 0), (k, h - 1)], fill=rgba(GOLD_LO, 70))
-            d.line([(0, k), (w - 1, k)], fill=rgba(GOLD_LO, 70))
+        if grid:
+            lines = blank(w, h)
+            ld = ImageDraw.Draw(lines)
+            for k in range(0, w, w // grid):
+                ld.line([(k, 0), (k, h - 1)], fill=rgba(GOLD_LO, 70))
+                ld.line([(0, k), (w - 1, k)], fill=rgba(GOLD_LO, 70))
+            img.alpha_composite(lines)
         return noise(img, 5, seed + i)
     return paint
 
@@ -1805,18 +1816,22 @@ def clouds(w, h, i):
 
 
 def soft_edge(w, h, i):
+    """The chunks' edge: read at (c, c) for a corner's explored share c, so
+    its alpha rises along the diagonal from none at the top left (nothing
+    explored) to whole at the bottom right (all of it), softly."""
     img = blank(w, h)
     px = img.load()
     for y in range(h):
         for x in range(w):
-            inside = min(x, y, w - 1 - x, h - 1 - y) / (min(w, h) / 2)
-            px[x, y] = (255, 255, 255, int(255 * min(1.0, inside * 2)))
+            t = (x + y) / (w + h - 2)
+            px[x, y] = (255, 255, 255, int(round(255 * t * t * (3 - 2 * t))))
     return img
 
 
 DRAW.update({
-    **{701001 + n: map_tile(PARCHMENT, mix(PARCHMENT_LO, SEA, 0.5), 7100) for n in range(32)},
+    **{701001 + n: map_tile(PARCHMENT, mix(PARCHMENT_LO, SEA, 0.5), 7100, grid=0) for n in range(32)},
     **{702001 + n: map_tile((96, 130, 72), SEA, 7200) for n in range(8)},
+    **{700001 + 16 * y + x: map_tile((150, 186, 118), (128, 166, 196), 7000) for y in range(3) for x in range(3)},
     52024: soft_edge,
     72168: paper_grain,
     72304: paper_grain,

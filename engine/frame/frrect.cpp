@@ -201,7 +201,16 @@ void FrameSetRect (FrameId frameId, const MathVec2 & pos, const MathVec2 & size)
 
 void FrameSetPos (FrameId frameId, const MathVec2 & pos) {
     CFrame * frame = FrameGet(frameId);
-    FrameSetRect(frameId, pos, FrameRectSize(frame->rect.m_window));
+    // A size set since the last pass is only in the record yet: the window
+    // rect still has the old one, none at all for a frame just made. An
+    // axis the record leaves open keeps what the pass measured.
+    MathVec2       size   = FrameRectSize(frame->rect.m_window);
+    const MathVec2 record = FrameRectSize(FrameRectAnchor(frame, ParentClientSize(frame)));
+    if (frame->rect.m_queueLink.IsLinked()) {
+        size.x = record.x ? record.x : size.x;
+        size.y = record.y ? record.y : size.y;
+    }
+    FrameSetRect(frameId, pos, size);
 }
 
 void FrameSetPosition (FrameId frameId, const FramePosition & position) {

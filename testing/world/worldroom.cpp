@@ -15,6 +15,7 @@
 
 #include "testing/world/worldroom.h"
 #include "testing/world/worldcine.h"
+#include "testing/world/worldexplored.h"
 #include "testing/world/worlditems.h"
 #include "testing/world/worldvillager.h"
 #include "testing/world/worldwalk.h"
@@ -467,6 +468,7 @@ void WorldRoomEnter (CMsgTestPeer & peer, const std::wstring & character, uint32
                                     1.0f, now));
     out.push_back({ { WORLD_ROOM_REPLY_CONTROL, self->player, CHAR_CONTROLLED_SET | CHAR_CONTROLLED_REINIT }, {}, {} });
     WorldRoomAttributesOut(&out, self->player, self->appearance);
+    WorldExploredOut(&out);
     for (WorldRoomMember & other : room.members) {
         if (!other.entered || &other == self)
             continue;

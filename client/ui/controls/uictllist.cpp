@@ -18,6 +18,7 @@ constexpr uint32_t LIST_ART_DROP           = 134713;
 constexpr uint32_t LIST_ART_DROP_DISABLED  = 300838;
 constexpr uint32_t LIST_ART_POPUP          = 134714;
 constexpr float    LIST_GLOW_INSET         = 3;
+constexpr MathRect LIST_DROP_INSETS        = { 14, 9, 36, 11 };
 constexpr unsigned LIST_HIGHLIGHT_LAYER    = 4;
 constexpr uint32_t LIST_DROP_TEXT_LAYOUT   = 4;
 constexpr uint32_t LIST_TEXT_EFFECTS       = 0x10;
@@ -26,14 +27,19 @@ void ListDrawText (FrameId frameId, const FrameMsgText & text, uint32_t extraLay
     UiCtlDrawText(frameId, text, extraLayout, LIST_TEXT_EFFECTS, color);
 }
 
+// The field's art frames the selected text: the background is drawn over
+// the client rect, the art over it and the insets round it, its arrow in
+// the wide right one.
 void ListDrawDropField (FrameId frameId, const FrameMsgDraw & draw) {
     uint32_t art = LIST_ART_DROPPED;
     if (!CtlDropListIsOpen(frameId))
         art = FrameIsEnabled(frameId) ? LIST_ART_DROP : LIST_ART_DROP_DISABLED;
-    UiArtDrawFrame(frameId, draw.rect, art, LIST_DROP_DIMS, 0, draw.out);
+    const MathRect field = { draw.rect.x0 - LIST_DROP_INSETS.x0, draw.rect.y0 - LIST_DROP_INSETS.y0,
+                             draw.rect.x1 + LIST_DROP_INSETS.x1, draw.rect.y1 + LIST_DROP_INSETS.y1 };
+    UiArtDrawFrame(frameId, field, art, LIST_DROP_DIMS, 0, draw.out);
     if (FrameIsMouseOver(frameId)) {
-        const MathRect glow = { draw.rect.x0 + LIST_GLOW_INSET, draw.rect.y0 + LIST_GLOW_INSET,
-                                draw.rect.x1 - LIST_GLOW_INSET, draw.rect.y1 - LIST_GLOW_INSET };
+        const MathRect glow = { field.x0 + LIST_GLOW_INSET, field.y0 + LIST_GLOW_INSET, field.x1 - LIST_GLOW_INSET,
+                                field.y1 - LIST_GLOW_INSET };
         UiArtDrawImage(frameId, glow, UI_ART_HOVER_GLOW, LIST_GLOW_DIMS, 0, UI_ART_GLOW_TEX_OP,
                        UI_ART_GLOW_LAYER_FLAGS);
     }
@@ -56,7 +62,7 @@ int UiCtlDropListProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             FrameInvalidate(hdr.frameId);
             break;
         case FRAME_MSG_QUERY_INSETS:
-            *(MathRect *) reply = { 14, 9, 36, 11 };
+            *(MathRect *) reply = LIST_DROP_INSETS;
             return 1;
         case CTL_DROPLIST_MSG_QUERY_LIST:
             *(CtlDropListQuery *) reply = { UiCtlDropListPopupProc, 4, -4, 5, -5 };

@@ -104,6 +104,24 @@ TEST_F(FrameRect, ASmallMoveSendsNothingAndAChangeSendsMovedAndRectChanged) {
     EXPECT_EQ("f 51", log.Take());
 }
 
+// A size set and then a move before the pass: the move keeps the new size,
+// for a frame just made and for one laid out before.
+TEST_F(FrameRect, AMoveBeforeThePassKeepsTheSizeJustSet) {
+    FrameId parent = Make("P");
+    FrameSetRect(parent, { 0, 0 }, { 400, 300 });
+    Pass();
+    FrameId f = Make("f", parent);
+    FrameSetSize(f, { 32, 16 });
+    FrameSetPos(f, { 100, 50 });
+    Pass();
+    EXPECT_RECT(RelRect(f), 100, 50, 132, 66);
+
+    FrameSetSize(f, { 40, 20 });
+    FrameSetPos(f, { 10, 20 });
+    Pass();
+    EXPECT_RECT(RelRect(f), 10, 20, 50, 40);
+}
+
 TEST_F(FrameRect, APopupHalfOffTheScreenIsPushedBack) {
     FrameId popup = Make("p", 0, FRAME_STYLE_POPUP);
     FrameSetRect(popup, { 742, 100 }, { 100, 50 });

@@ -160,6 +160,8 @@ TEST_F(UiCtlLook, DropListArtFollowsEnabledUntilDropped) {
     Step();
     EXPECT_EQ((Art{ 134713 }), UiTestLayerArt(d, 0));
     EXPECT_EQ("14 9 36 11", Insets(d));
+    // The art frames the text: over the whole control, not the text's line.
+    EXPECT_EQ("0 0 100 30", Text(Bounds(Layer(d, 0)[0])));
     FrameEnable(d, false);
     Step();
     EXPECT_EQ((Art{ 300838 }), UiTestLayerArt(d, 0));

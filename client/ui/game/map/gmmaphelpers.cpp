@@ -251,8 +251,9 @@ HGrTexture GmMapLoadTexture (uint32_t fileId, uint32_t textureFlags) {
     return GrTextureLoad(path, textureFlags);
 }
 
-HGrMaterial GmMapCreateMaterial (HGrTexture texture, unsigned texOp, uint32_t layerFlags, unsigned sortGroup) {
-    return GrMaterialCreate(1, &texture, &texOp, &layerFlags, nullptr, nullptr, 0, sortGroup);
+HGrMaterial GmMapCreateMaterial (HGrTexture texture, unsigned texOp, uint32_t layerFlags, unsigned sortGroup,
+                                 uint32_t materialFlags) {
+    return GrMaterialCreate(1, &texture, &texOp, &layerFlags, nullptr, nullptr, materialFlags, sortGroup);
 }
 
 void GmMapSetIdentityWorld (HGrModel model) {

@@ -94,7 +94,8 @@ bool     GmMapShowsTrail (unsigned mapKind, uint32_t missionFlags);
 // stand-in texture).
 HGrTexture GmMapLoadTexture (uint32_t fileId, uint32_t textureFlags);
 // A material of one texture layer; the texture stays the caller's.
-HGrMaterial GmMapCreateMaterial (HGrTexture texture, unsigned texOp, uint32_t layerFlags, unsigned sortGroup = 0);
+HGrMaterial GmMapCreateMaterial (HGrTexture texture, unsigned texOp, uint32_t layerFlags, unsigned sortGroup = 0,
+                                 uint32_t materialFlags = 0);
 // Loads the identity into the world stack and stores it in the model.
 void GmMapSetIdentityWorld (HGrModel model);
 

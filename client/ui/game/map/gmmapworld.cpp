@@ -21,6 +21,7 @@
 #include "engine/controls/ctltext.h"
 #include "engine/frame/frdraw.h"
 #include "engine/frame/frinput.h"
+#include "engine/gr/grmat.h"
 #include "engine/map/map.h"
 
 #include <algorithm>
@@ -42,7 +43,14 @@ constexpr int      CAPTION_TEXT_STYLE = 8;
 constexpr uint32_t WORLD_ARROW_FILE        = 23867;
 constexpr uint32_t WORLD_ARROW_TEXTURE_FLAGS = 16;
 constexpr unsigned ARROW_TEX_OP      = 7;
-constexpr uint32_t WORLD_ARROW_LAYER_FLAGS = 1225;
+// The layer flags the map window's arrow takes for the same art, and the
+// texture transform that turns it with the camera: with 1225 the graphics
+// core colours the quad from its vertices, not from the art, and the arrow
+// shows as a white square that never turns.
+constexpr uint32_t WORLD_ARROW_LAYER_FLAGS = 402 | GR_TEXFLAG_TRANSFORM;
+// Those of every quad a frame draws: culled, the image control's quad never
+// shows.
+constexpr uint32_t WORLD_ARROW_MATERIAL_FLAGS = 0x3e0;
 constexpr float    ARROW_SIZE        = 32;
 constexpr uint32_t CURSOR_DETAIL     = 52795;  // a click zooms out
 constexpr uint32_t CURSOR_OVERVIEW   = 52793;  // a click zooms in
@@ -105,7 +113,8 @@ FrameId CreateWorldButton (FrameId frameId, FrameChildCode code, uint32_t styles
 void CreateWorldArrow (GmMapWorld * w) {
     const FrameId arrow   = FrameCreate(w->frameId, 0, GM_MAP_WORLD_CHILD_ARROW, CtlImgProc, nullptr, nullptr);
     HGrTexture    texture = GmMapLoadTexture(WORLD_ARROW_FILE, WORLD_ARROW_TEXTURE_FLAGS);
-    HGrMaterial   material = GmMapCreateMaterial(texture, ARROW_TEX_OP, WORLD_ARROW_LAYER_FLAGS);
+    HGrMaterial   material =
+        GmMapCreateMaterial(texture, ARROW_TEX_OP, WORLD_ARROW_LAYER_FLAGS, 0, WORLD_ARROW_MATERIAL_FLAGS);
     CtlImgSetImage(arrow, material, { ARROW_SIZE, ARROW_SIZE }, { 1, 1 }, { 0, 0 });
     HandleClose(material);
     HandleClose(texture);

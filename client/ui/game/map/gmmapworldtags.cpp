@@ -254,10 +254,11 @@ void GmMapWorldPlaceArrow (GmMapWorld * w) {
     MathVec3 view;
     GmCamGetViewVector(&view, GM_CAM_VIEW_GAME);
     const float length = std::sqrt(view.x * view.x + view.y * view.y);
-    // A camera looking straight down points the arrow north.
+    // A camera looking straight down points the arrow north. The art's
+    // coordinates turn against the way the arrow is to turn.
     const float s = length > 0 ? view.x / length : 0, c = length > 0 ? view.y / length : 1;
-    const CtlImgTransform turn = { 0, { { c, -s, 0, 0.5f - 0.5f * c + 0.5f * s },
-                                        { s, c, 0, 0.5f - 0.5f * s - 0.5f * c },
+    const CtlImgTransform turn = { 0, { { c, s, 0, 0.5f - 0.5f * c - 0.5f * s },
+                                        { -s, c, 0, 0.5f + 0.5f * s - 0.5f * c },
                                         { 0, 0, 1, 0 } } };
     const CtlImgTransforms transforms = { 1, &turn };
     FrameSendMsg(arrow, CTL_IMG_MSG_SET_TRANSFORMS, (void *) &transforms, nullptr);

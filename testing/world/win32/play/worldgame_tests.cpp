@@ -10,11 +10,15 @@
 
 #include "client/char/charcli.h"
 #include "client/char/chcliquery.h"
+#include "client/const/constmission.h"
 #include "client/const/constkey.h"
 #include "client/mission/mscli.h"
 #include "client/pref/pref.h"
+#include "client/present/av.h"
+#include "client/ui/game/gmapi.h"
 #include "client/ui/game/gmfloat.h"
 #include "client/ui/game/gmviewworldmap.h"
+#include "client/ui/game/map/gmmapworld_local.h"
 #include "client/ui/dialog/dlgoptions.h"
 #include "engine/controls/ctlframelist.h"
 #include "engine/controls/ctlview.h"
@@ -25,6 +29,7 @@
 #include "engine/dialog/dlgmsg.h"
 #include "engine/frame/frinput.h"
 #include "engine/frame/frtext.h"
+#include "engine/map/map.h"
 #include "engine/text/text.h"
 
 #include <algorithm>
@@ -184,6 +189,84 @@ constexpr double GAME_MAP_MIN_LIGHT   = 0.5;  // of the client area
 constexpr int    GAME_ARROW_RED       = 220;
 constexpr int    GAME_ARROW_WARMTH    = 75;   // red over blue
 constexpr size_t GAME_ARROW_MIN_PIXELS = 30;
+// World units a map pixel; and how far, in the frames' units, the arrow's
+// pixels may lie from its centre: half its side turned a diagonal, and a
+// little more for rounding.
+constexpr float  GAME_UNITS_PER_MAP_PIXEL = 96;
+constexpr float  GAME_ARROW_REACH         = 26;
+// Of the arrow-coloured pixels on the world map, the share around the
+// player's point.
+constexpr double GAME_ARROW_MIN_NEAR = 0.9;
+// How far, as a share of their span, a triangle's pixels lie from their
+// middle towards its base; one turned aside lies less than this either way.
+constexpr double GAME_ARROW_SKEW = 0.05;
+// The world map's pictures around the player: the ground the world sends as
+// explored (map pixels 256 to 1280 each way) shows the detailed chunk
+// pictures, land and water greener than the parchment; a strip along the
+// chunk line at 512 is no darker than strips beside it.
+constexpr float  GAME_EXPLORED_FROM   = 320;
+constexpr float  GAME_EXPLORED_TO     = 1216;
+constexpr double GAME_MIN_DETAILED    = 0.5;
+constexpr float  GAME_CHUNK_LINE      = 512;
+constexpr float  GAME_STRIP           = 24;  // map pixels
+constexpr float  GAME_STRIP_APART     = 64;
+constexpr double GAME_MAX_STRIP_DARKER = 20;  // of 255, the mean of the channels
+// A scroll bar's arrow: its bright triangle.
+constexpr int    GAME_ARROW_BRIGHT    = 480;  // sum of the three channels
+
+// Where the world map's detail view shows the player, in the window's units
+// (y up), worked out from the map's game rect in the mission table, the
+// character's position and the world's declared rect: the view shows one
+// map pixel a unit, centred on the player as far as the world's edges let
+// it. Nothing when the character has no position.
+struct GameArrowPlace {
+    bool     known = false;
+    MathVec2 point{};
+    MathVec2 map{};  // the player in map pixels, for the messages
+    MathVec2 mapCentre{}, frameCentre{};
+    MathVec2 facing{};  // the camera's horizontal direction on the screen (y down), unit length
+
+    // Any map pixel in the window's units.
+    MathVec2 ToWindow (const MathVec2 & m) const {
+        return { frameCentre.x + (m.x - mapCentre.x), frameCentre.y - (m.y - mapCentre.y) };
+    }
+};
+
+GameArrowPlace GameExpectedArrow (const MathRect & frame) {
+    GameArrowPlace place;
+    const uint32_t agent   = CharCliAgentGetControlled();
+    const unsigned mission = MissionCliGetMissionId();
+    if (!agent || !AvValidate(agent) || mission >= MISSIONS)
+        return place;
+    MathVec3 position;
+    AvGetPosition(&position, agent);
+    MapRect world;
+    MapGetRect(&world);
+    const ConstMissionClientData & data = ConstMissionGetClientData(mission);
+    // The local world's map is a game map, whose rect is the table's second.
+    const uint32_t *       rect   = data.mapRects + 4;
+    const ConstWorldData & bounds = ConstWorldGetData(data.worldMapGroup);
+    const MathVec2 p = { (position.x - world.x0) / GAME_UNITS_PER_MAP_PIXEL + (float) rect[0],
+                         (world.y1 - position.y) / GAME_UNITS_PER_MAP_PIXEL + (float) rect[1] };
+    const float w = frame.x1 - frame.x0, h = std::abs(frame.y1 - frame.y0);
+    const auto  centre = [] (float value, float size, float lo, float hi) {
+        return size < hi - lo ? std::clamp(value, lo + size / 2, hi - size / 2) : (lo + hi) / 2;
+    };
+    const float cx = centre(p.x, w, (float) bounds.x, (float) bounds.width);
+    const float cy = centre(p.y, h, (float) bounds.y, (float) bounds.height);
+    // Map y runs down, the window's up.
+    place.mapCentre   = { cx, cy };
+    place.frameCentre = { frame.x0 + w / 2, std::min(frame.y0, frame.y1) + h / 2 };
+    place.point       = place.ToWindow(p);
+    place.map         = p;
+    // North on the map is up on the screen.
+    MathVec3 view;
+    GmCamGetViewVector(&view, GM_CAM_VIEW_GAME);
+    const float length = std::sqrt(view.x * view.x + view.y * view.y);
+    place.facing       = length > 0 ? MathVec2{ view.x / length, -view.y / length } : MathVec2{ 0, -1 };
+    place.known = true;
+    return place;
+}
 
 int GameChannel (uint32_t pixel, int shift) {
     return (int) ((pixel >> shift) & 0xff);
@@ -333,6 +416,12 @@ protected:
     // The world map covers the game with the world's picture, lighter than
     // an empty view, its caption read where the frame tree puts it.
     void ExpectWorldMapDrawn (const WorldPlayFrame & world, const WorldPlayShot & map) {
+        // The map reads its detailed pictures one a frame and fades each in.
+        const FrameId mapId = world.id;
+        EXPECT_TRUE(WaitOnContext([mapId] {
+            const GmMapWorld * w = GmMapWorldGet(mapId);
+            return w && !w->map.chunkCache.pending.Head() && !w->map.chunkCache.fading.Head();
+        })) << "the world map's pictures never all came in";
         const WorldPlayShot shot = WorldPlayOnContext<WorldPlayShot>(WorldPlayCapture);
         ASSERT_EQ(shot.width, map.width);
         const RECT r = WorldPlayPixelRect(world, shot.width, shot.height);
@@ -349,6 +438,7 @@ protected:
                area ? 100.0 * changed / area : 0.0, area ? 100.0 * light / area : 0.0);
         EXPECT_GE(changed, (size_t) (GAME_MIN_DRAWN * area)) << "of " << area << " pixels";
         EXPECT_GE(light, (size_t) (GAME_MAP_MIN_LIGHT * area)) << "of " << area << " pixels";
+        ExpectPlayerArrow(world, shot);
         ExpectNoMissingContent("worldmap");
         const FrameId id      = world.id;
         GameLabel     caption = WorldPlayOnContext<GameLabel>([id] {
@@ -370,6 +460,153 @@ protected:
         Save("worldmap", shot,
              "[" + std::to_string(c.left) + "," + std::to_string(c.top) + "," + std::to_string(c.right) + ","
                  + std::to_string(c.bottom) + "]" + text);
+    }
+
+    // The player's arrow on the world map: drawn, and where the character's
+    // position maps to.
+    void ExpectPlayerArrow (const WorldPlayFrame & world, const WorldPlayShot & shot) {
+        const MathRect        frame = world.rect;
+        const GameArrowPlace place = WorldPlayOnContext<GameArrowPlace>([frame] { return GameExpectedArrow(frame); });
+        ASSERT_TRUE(place.known) << "the character has no position";
+        WorldPlayFrame around = world;
+        around.rect           = { place.point.x - GAME_ARROW_REACH, place.point.y - GAME_ARROW_REACH,
+                                  place.point.x + GAME_ARROW_REACH, place.point.y + GAME_ARROW_REACH };
+        const RECT a = WorldPlayPixelRect(around, shot.width, shot.height);
+        const RECT r = WorldPlayPixelRect(world, shot.width, shot.height);
+        // The caption and the close button have warm pixels of their own.
+        const FrameId         id       = world.id;
+        std::vector<MathRect> controls = WorldPlayOnContext<std::vector<MathRect>>([id] {
+            std::vector<MathRect> rects;
+            for (FrameChildCode code : { GAME_WORLD_MAP_CLOSE, GAME_WORLD_MAP_CAPTION })
+                if (const FrameId child = FrameGetChild(id, code))
+                    rects.push_back(FrameGetWindowRect(child));
+            return rects;
+        });
+        std::vector<RECT> skip;
+        for (const MathRect & control : controls) {
+            WorldPlayFrame frame = world;
+            frame.rect           = control;
+            skip.push_back(WorldPlayPixelRect(frame, shot.width, shot.height));
+        }
+        size_t arrow = 0, inside = 0;
+        // The arrow's pixels along its facing and across it: a triangle's
+        // lie nearer its base than the middle of their span, and evenly
+        // either side of its axis.
+        double alongSum = 0, acrossSum = 0;
+        double alongLow = 1e9, alongHigh = -1e9, acrossLow = 1e9, acrossHigh = -1e9;
+        for (LONG y = std::max(r.top, 0L); y < std::min(r.bottom, (LONG) shot.height); ++y)
+            for (LONG x = std::max(r.left, 0L); x < std::min(r.right, (LONG) shot.width); ++x) {
+                if (std::any_of(skip.begin(), skip.end(), [x, y] (const RECT & s) {
+                        return x >= s.left && x < s.right && y >= s.top && y < s.bottom;
+                    }))
+                    continue;
+                const uint32_t pixel = shot.pixels[(size_t) y * shot.width + x];
+                const int      red = GameChannel(pixel, 16), blue = GameChannel(pixel, 0);
+                if (red <= GAME_ARROW_RED || red - blue <= GAME_ARROW_WARMTH)
+                    continue;
+                ++arrow;
+                if (x < a.left || x >= a.right || y < a.top || y >= a.bottom)
+                    continue;
+                ++inside;
+                const double along  = x * place.facing.x + y * place.facing.y;
+                const double across = -x * place.facing.y + y * place.facing.x;
+                alongSum += along, acrossSum += across;
+                alongLow = std::min(alongLow, along), alongHigh = std::max(alongHigh, along);
+                acrossLow = std::min(acrossLow, across), acrossHigh = std::max(acrossHigh, across);
+            }
+        printf("worldmap: the player at map pixel %.1f, %.1f, its arrow expected in [%ld,%ld,%ld,%ld] of a map of "
+               "%.0f x %.0f units: %zu of %zu arrow pixels there\n",
+               place.map.x, place.map.y, a.left, a.top, a.right, a.bottom, frame.x1 - frame.x0,
+               std::abs(frame.y1 - frame.y0), inside, arrow);
+        EXPECT_GE(inside, GAME_ARROW_MIN_PIXELS) << "the player's arrow";
+        EXPECT_GE(inside, (size_t) (GAME_ARROW_MIN_NEAR * arrow)) << "arrow-coloured pixels away from the player";
+        if (inside) {
+            const double along  = alongSum / (double) inside - (alongLow + alongHigh) / 2;
+            const double across = acrossSum / (double) inside - (acrossLow + acrossHigh) / 2;
+            printf("worldmap: the camera faces %.2f, %.2f on the screen; the arrow's pixels lie %.2f along it and "
+                   "%.2f across it from their middle, of %.0f and %.0f\n",
+                   place.facing.x, place.facing.y, along, across, alongHigh - alongLow, acrossHigh - acrossLow);
+            EXPECT_LT(along, -GAME_ARROW_SKEW * (alongHigh - alongLow)) << "the arrow does not point the camera's way";
+            EXPECT_LT(std::abs(across), GAME_ARROW_SKEW * (acrossHigh - acrossLow)) << "the arrow points aside";
+        }
+        ExpectDetailedPictures(world, place, shot);
+    }
+
+    // The pixels of a rect of map pixels, with the mean of their channels.
+    struct GameArea {
+        size_t pixels = 0, greener = 0;
+        double light = 0;
+    };
+    GameArea MapArea (const WorldPlayFrame & world, const GameArrowPlace & place, const WorldPlayShot & shot,
+                      const MathRect & m) {
+        const MathVec2 a = place.ToWindow({ m.x0, m.y1 }), b = place.ToWindow({ m.x1, m.y0 });
+        WorldPlayFrame frame = world;
+        frame.rect           = { a.x, a.y, b.x, b.y };
+        const RECT r         = WorldPlayPixelRect(frame, shot.width, shot.height);
+        GameArea   area;
+        for (LONG y = std::max(r.top, 0L); y < std::min(r.bottom, (LONG) shot.height); ++y)
+            for (LONG x = std::max(r.left, 0L); x < std::min(r.right, (LONG) shot.width); ++x) {
+                const uint32_t pixel = shot.pixels[(size_t) y * shot.width + x];
+                const int red = GameChannel(pixel, 16), green = GameChannel(pixel, 8), blue = GameChannel(pixel, 0);
+                ++area.pixels;
+                area.greener += green >= red;
+                area.light += (red + green + blue) / 3.0;
+            }
+        if (area.pixels)
+            area.light /= (double) area.pixels;
+        return area;
+    }
+
+    void ExpectDetailedPictures (const WorldPlayFrame & world, const GameArrowPlace & place, const WorldPlayShot & shot) {
+        const GameArea explored =
+            MapArea(world, place, shot, { GAME_EXPLORED_FROM, GAME_EXPLORED_FROM, GAME_EXPLORED_TO, GAME_EXPLORED_TO });
+        printf("worldmap: %.1f %% of the explored ground in the detailed pictures' colours\n",
+               explored.pixels ? 100.0 * explored.greener / explored.pixels : 0.0);
+        EXPECT_GE(explored.greener, (size_t) (GAME_MIN_DETAILED * explored.pixels)) << "of " << explored.pixels;
+        // Across the view's height, along the line and on either side.
+        const float top = place.mapCentre.y - 200, bottom = place.mapCentre.y + 200;
+        const auto  strip = [&] (float x) { return MapArea(world, place, shot, { x, top, x + GAME_STRIP, bottom }); };
+        const GameArea line = strip(GAME_CHUNK_LINE - GAME_STRIP / 3);
+        for (float side : { -GAME_STRIP_APART, GAME_STRIP_APART }) {
+            const GameArea beside = strip(GAME_CHUNK_LINE - GAME_STRIP / 3 + side);
+            printf("worldmap: along the chunk line %.1f, beside it %.1f\n", line.light, beside.light);
+            EXPECT_LE(beside.light - line.light, GAME_MAX_STRIP_DARKER) << "a dark band along the chunk line";
+        }
+    }
+
+    // A vertical scroll bar's arrows point away from its middle: the top
+    // one up, the bottom one down. A triangle's bright pixels lie nearer
+    // its wide end than the middle of the rows they cover.
+    void ExpectScrollArrows (const WorldPlayFrame & bar, const WorldPlayShot & shot) {
+        const float side = bar.rect.x1 - bar.rect.x0;
+        const float low = std::min(bar.rect.y0, bar.rect.y1), high = std::max(bar.rect.y0, bar.rect.y1);
+        for (bool top : { true, false }) {
+            const float    y0    = top ? high - side : low;
+            WorldPlayFrame square = bar;
+            square.rect           = { bar.rect.x0, y0, bar.rect.x1, y0 + side };
+            const RECT r          = WorldPlayPixelRect(square, shot.width, shot.height);
+            size_t     bright = 0;
+            double     sumY   = 0;
+            LONG       first = LONG_MAX, last = LONG_MIN;
+            for (LONG y = std::max(r.top, 0L); y < std::min(r.bottom, (LONG) shot.height); ++y)
+                for (LONG x = std::max(r.left, 0L); x < std::min(r.right, (LONG) shot.width); ++x) {
+                    const uint32_t pixel = shot.pixels[(size_t) y * shot.width + x];
+                    if (GameChannel(pixel, 16) + GameChannel(pixel, 8) + GameChannel(pixel, 0) < GAME_ARROW_BRIGHT)
+                        continue;
+                    ++bright;
+                    sumY += (double) y;
+                    first = std::min(first, y);
+                    last  = std::max(last, y);
+                }
+            ASSERT_GT(bright, 0u) << (top ? "the top arrow" : "the bottom arrow");
+            const double mean = sumY / (double) bright, middle = (first + last) / 2.0;
+            printf("options: the %s arrow's %zu bright pixels in rows %ld to %ld, their mean row %.1f\n",
+                   top ? "top" : "bottom", bright, first, last, mean);
+            if (top)
+                EXPECT_GT(mean, middle) << "the top arrow points down";
+            else
+                EXPECT_LT(mean, middle) << "the bottom arrow points up";
+        }
     }
 
     // Large enough for its lines, every label whole, inside the dialog and
@@ -563,8 +800,13 @@ TEST_F(WorldGame, EveryKeyedDialogOpensDrawnAndClosesWithItsKey) {
         WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, DLG_OPTIONS_PAGE_GENERAL });
     ASSERT_TRUE(general.id);
     ASSERT_TRUE(WaitClientSeconds(GAME_SETTLE_S));
-    Save("options-general", WorldPlayOnContext<WorldPlayShot>(WorldPlayCapture), "");
+    const WorldPlayShot optionsShot = WorldPlayOnContext<WorldPlayShot>(WorldPlayCapture);
+    Save("options-general", optionsShot, "");
     ExpectOptionsLaidOut(options, general.id);
+    const WorldPlayFrame bar = WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES,
+                                                       DLG_OPTIONS_PAGE_GENERAL, CTL_VIEW_CHILD_VERT });
+    ASSERT_TRUE(bar.id) << "the general page's scroll bar";
+    ExpectScrollArrows(bar, optionsShot);
     const FrameId view    = general.id;
     bool          reached = false;
     for (bool last : { false, true }) {

@@ -63,6 +63,9 @@ constexpr MsgField WORLDGAME_SMSG_88[]  = {
 };
 constexpr MsgField WORLDGAME_SMSG_59[]  = { 59, MsgFieldWord(1), MsgFieldInt(1), MsgFieldInt(1), MsgFieldInt(1) };
 constexpr MsgField WORLDGAME_SMSG_182[] = { 182, MsgFieldWord(1), MsgFieldInt(1), MsgFieldInt(1), MsgFieldInt(1) };
+// The explored map: its grid and byte count, then pieces of up to 64 words.
+constexpr MsgField WORLDGAME_SMSG_138[] = { 138, MsgFieldInt(4), MsgFieldInt(4), MsgFieldInt(4) };
+constexpr MsgField WORLDGAME_SMSG_137[] = { 137, MsgFieldCount(64, 4), MsgFieldVar() };
 constexpr MsgField WORLDGAME_SMSG_317[] = { 317, MsgFieldInt(2), MsgFieldInt(4), MsgFieldInt(2), MsgFieldInt(1) };
 constexpr MsgField WORLDGAME_SMSG_318[] = {
     318, MsgFieldInt(2), MsgFieldInt(1), MsgFieldInt(1), MsgFieldInt(2), MsgFieldInt(1), MsgFieldInt(4)
@@ -217,6 +220,7 @@ const MsgSendDef WORLDGAME_SEND_DEFS[] = {
 const MsgRecvDef WORLDGAME_RECV_DEFS[] = {
     MSG_RECV_DEF(WORLDGAME_SMSG_55, WorldGameKeep<4>),   MSG_RECV_DEF(WORLDGAME_SMSG_88, WorldGameKeep<7>),
     MSG_RECV_DEF(WORLDGAME_SMSG_59, WorldGameKeep<5>),   MSG_RECV_DEF(WORLDGAME_SMSG_182, WorldGameKeep<5>),  MSG_RECV_DEF(WORLDGAME_SMSG_317, WorldGameKeep<5>),
+    MSG_RECV_DEF(WORLDGAME_SMSG_138, WorldGameKeep<4>),  MSG_RECV_DEF(WORLDGAME_SMSG_137, WorldGameKeep<1>),
     MSG_RECV_DEF(WORLDGAME_SMSG_318, WorldGameKeep<7>),  MSG_RECV_DEF(WORLDGAME_SMSG_323, WorldGameKeep<3>),
     MSG_RECV_DEF(WORLDGAME_SMSG_345, WorldGameKeep<3>),
     MSG_RECV_DEF(WORLDGAME_SMSG_348, WorldGameKeep<3>),
@@ -768,6 +772,18 @@ TEST_F(WorldGame, AGameMapOpensStepByStep) {
         EXPECT_EQ(answers[c].words[2], answers[c].words[3]) << "no bonus";
     }
     EXPECT_GT(c, 12u) << "the profession's attributes";
+    // The ground it explored: the first world's grid of 32-pixel cells, its
+    // byte count, then the bytes in pieces of up to 64 words.
+    ASSERT_LT(c, answers.size());
+    ASSERT_EQ(answers[c].id, 138u);
+    EXPECT_EQ(answers[c].words[0], 256u);
+    EXPECT_EQ(answers[c].words[1], 512u);
+    const uint32_t exploredBytes = answers[c].words[2];
+    EXPECT_GT(exploredBytes, 0u);
+    size_t pieces = 0;
+    for (++c; c < answers.size() && answers[c].id == 137; ++c)
+        ++pieces;
+    EXPECT_EQ(pieces, (exploredBytes + 255) / 256);
     // The villager: its class, named by a one-word reference to a text of
     // the content, a composite monster of full size on the players'
     // skeleton, then the class's six parts, before its agent of that class,
