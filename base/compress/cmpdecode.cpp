@@ -184,6 +184,7 @@ private:
         const uint8_t * const outLimit = outEnd - (ROOM ? CMP_OUTPUT_MARGIN : CMP_STEP_LITERALS);
         unsigned symbols = *budget;
         auto lookup = [&bits](const CmpHuffDecoder & table) { return table.m_direct[bits.Window() >> (64 - CMP_DIRECT_BITS)]; };
+        auto lookupDist = [&bits, this] { return m_distWindow.m_direct[bits.Window() >> (64 - CMP_DIRECT_BITS_DIST)]; };
         auto plainCopy = [](uint32_t entry) { return (entry & (CMP_ENTRY_COPY | CMP_ENTRY_SLOW)) == CMP_ENTRY_COPY; };
         uint32_t entry = lookup(m_litLen);
         do {
@@ -219,7 +220,7 @@ private:
             uint64_t window = bits.Window();
             bits.Consume(entry);
             unsigned length = CmpEntryValueFast(entry, window);
-            uint32_t dist = lookup(m_distWindow);
+            uint32_t dist = lookupDist();
             unsigned distance;
             if (!(dist & CMP_ENTRY_SLOW)) [[likely]] {
                 window = bits.Window();
