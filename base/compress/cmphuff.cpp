@@ -296,8 +296,12 @@ void CmpHuffReadTable (CmpBitReader * reader, CmpHuffDecoder * decoder, CmpHuffA
     decoder->m_alphabet = alphabet;
     decoder->m_directBits = alphabet.kind == CMP_TABLE_DIST_WINDOW ? CMP_DIRECT_BITS_DIST : CMP_DIRECT_BITS;
     unsigned count = reader->Read(16);
-    uint8_t lengthsInline[CMP_LIST_INLINE];
-    uint8_t * lengths = count <= CMP_LIST_INLINE ? lengthsInline : (uint8_t *)MEM_ALLOC(count);
+    // Runs are stored 8 bytes at a time, downward from their last symbol: the
+    // bytes below a run are its lower symbols', written later, or padding.
+    constexpr unsigned PAD = 8;
+    uint8_t lengthsInline[PAD + CMP_LIST_INLINE];
+    uint8_t * storage = count <= CMP_LIST_INLINE ? lengthsInline : (uint8_t *)MEM_ALLOC(PAD + count);
+    uint8_t * lengths = storage + PAD;
 
     // Records run downward from the last symbol; length 0 means no code,
     // except in a table of one symbol.
@@ -321,7 +325,9 @@ void CmpHuffReadTable (CmpBitReader * reader, CmpHuffDecoder * decoder, CmpHuffA
             length = uint8_t(bits);
             symbolCount += run + 1;
         }
-        memset(lengths + c - run, length, run + 1);
+        uint64_t pattern = length * 0x0101010101010101ull;
+        for (int end = c + 1; end > c - int(run); end -= int(PAD))
+            memcpy(lengths + end - PAD, &pattern, PAD);
         c -= int(run) + 1;
     }
 
@@ -334,8 +340,8 @@ void CmpHuffReadTable (CmpBitReader * reader, CmpHuffDecoder * decoder, CmpHuffA
             lengths[count - 1] = 0;
         CmpHuffBuild(decoder, lengths, count);
     }
-    if (lengths != lengthsInline)
-        MemFree(lengths);
+    if (storage != lengthsInline)
+        MemFree(storage);
 }
 
 void CmpHuffBuildLengths (const uint32_t sortedFreq[], unsigned n, unsigned groupCount[CMP_MAX_CODE_BITS + 1]) {
