@@ -89,8 +89,9 @@ uint32_t CmpHuffBaseEntry (unsigned base, unsigned extraBits, unsigned bits, uin
     return uint32_t(uint16_t(base - (code << extraBits))) << 16 | total | (total ? 0 : CMP_ENTRY_SLOW);
 }
 
-// The entry of symbol, whose code of bits is code.
-uint32_t CmpHuffEntry (const CmpHuffAlphabet & alphabet, unsigned symbol, unsigned bits, uint32_t code) {
+// The entry of symbol, whose code of bits is code. Inline: a table's build
+// makes one for each of its short codes.
+[[gnu::always_inline]] inline uint32_t CmpHuffEntry (const CmpHuffAlphabet & alphabet, unsigned symbol, unsigned bits, uint32_t code) {
     switch (alphabet.kind) {
         case CMP_TABLE_SYMBOLS:
             break;
@@ -138,6 +139,7 @@ void CmpHuffClear (CmpHuffDecoder * decoder) {
 // (CMP_LENGTH_NONE for symbols without a code).
 void CmpHuffBuild (CmpHuffDecoder * decoder, const uint8_t lengths[], unsigned count) {
     const unsigned directBits = decoder->m_directBits;
+    const CmpHuffAlphabet alphabet = decoder->m_alphabet;
     unsigned groupCount[CMP_MAX_CODE_BITS + 1] = {};
     unsigned total = 0;
     for (unsigned symbol = 0; symbol < count; ++symbol) {
@@ -194,7 +196,7 @@ void CmpHuffBuild (CmpHuffDecoder * decoder, const uint8_t lengths[], unsigned c
                 break;
             }
             if (length <= directBits) {
-                uint32_t entry = CmpHuffEntry(decoder->m_alphabet, symbol, length, value);
+                uint32_t entry = CmpHuffEntry(alphabet, symbol, length, value);
                 uint32_t first = value << (directBits - length);
                 CmpHuffFill(decoder->m_direct + first, 1u << (directBits - length), entry);
             }
