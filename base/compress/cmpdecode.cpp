@@ -28,7 +28,7 @@ constexpr unsigned CMP_COPY_OVERRUN = 31;
 constexpr unsigned CMP_INPUT_MARGIN = 6 * 7 + 8;
 // Literals a step of the unchecked loop decodes at most, and its symbols:
 // those literals and a copy.
-constexpr unsigned CMP_STEP_LITERALS = 3;
+constexpr unsigned CMP_STEP_LITERALS = 4;
 constexpr unsigned CMP_STEP_SYMBOLS  = CMP_STEP_LITERALS + 1;
 // Room the unchecked loop keeps: a step's literals, its copy and the bytes a
 // wide copy may write past it.
@@ -150,7 +150,7 @@ private:
 
     // Symbols while the input and the output are far from their ends and
     // the block from its last symbols, over a byte-swapped copy of the next
-    // stretch of input. A refill gives 56 bits: up to three short literals,
+    // stretch of input. A refill gives 56 bits: up to four short literals,
     // or a window copy of short codes, and the entry of the symbol after
     // them. Each entry is looked up before the refill, which does not depend
     // on it; other symbols take the general path. ROOM: the output keeps
@@ -184,12 +184,13 @@ private:
         const uint8_t * const outLimit = outEnd - (ROOM ? CMP_OUTPUT_MARGIN : CMP_STEP_LITERALS);
         unsigned symbols = *budget;
         auto lookup = [&bits](const CmpHuffDecoder & table) { return table.m_direct[bits.Window() >> (64 - CMP_DIRECT_BITS)]; };
+        auto lookupDist = [&bits, this] { return m_distWindow.m_direct[bits.Window() >> (64 - CMP_DIRECT_BITS_DIST)]; };
         auto plainCopy = [](uint32_t entry) { return (entry & (CMP_ENTRY_COPY | CMP_ENTRY_SLOW)) == CMP_ENTRY_COPY; };
         uint32_t entry = lookup(m_litLen);
         do {
             bits.Refill();
             if (!(entry & (CMP_ENTRY_COPY | CMP_ENTRY_SLOW))) {
-                // Three literals of up to 11 bits and the next entry: 44 bits.
+                // Four literals of up to 11 bits and the next entry: 55 bits.
                 unsigned n = 0;
                 do {
                     bits.Consume(entry);
@@ -219,7 +220,7 @@ private:
             uint64_t window = bits.Window();
             bits.Consume(entry);
             unsigned length = CmpEntryValueFast(entry, window);
-            uint32_t dist = lookup(m_distWindow);
+            uint32_t dist = lookupDist();
             unsigned distance;
             if (!(dist & CMP_ENTRY_SLOW)) [[likely]] {
                 window = bits.Window();

@@ -89,8 +89,9 @@ uint32_t CmpHuffBaseEntry (unsigned base, unsigned extraBits, unsigned bits, uin
     return uint32_t(uint16_t(base - (code << extraBits))) << 16 | total | (total ? 0 : CMP_ENTRY_SLOW);
 }
 
-// The entry of symbol, whose code of bits is code.
-uint32_t CmpHuffEntry (const CmpHuffAlphabet & alphabet, unsigned symbol, unsigned bits, uint32_t code) {
+// The entry of symbol, whose code of bits is code. Inline: a table's build
+// makes one for each of its short codes.
+[[gnu::always_inline]] inline uint32_t CmpHuffEntry (const CmpHuffAlphabet & alphabet, unsigned symbol, unsigned bits, uint32_t code) {
     switch (alphabet.kind) {
         case CMP_TABLE_SYMBOLS:
             break;
@@ -129,7 +130,7 @@ void CmpHuffFill (uint32_t * first, unsigned count, uint32_t entry) {
 
 // Symbol 0 from no bits everywhere.
 void CmpHuffClear (CmpHuffDecoder * decoder) {
-    std::fill(std::begin(decoder->m_direct), std::end(decoder->m_direct), CmpHuffEntry(decoder->m_alphabet, 0, 0, 0));
+    std::fill(decoder->m_direct, decoder->m_direct + (1u << decoder->m_directBits), CmpHuffEntry(decoder->m_alphabet, 0, 0, 0));
     decoder->m_rangeCount = 0;
     decoder->m_listCount = 0;
 }
@@ -137,6 +138,8 @@ void CmpHuffClear (CmpHuffDecoder * decoder) {
 // Builds the decoding table of count symbols with the given lengths
 // (CMP_LENGTH_NONE for symbols without a code).
 void CmpHuffBuild (CmpHuffDecoder * decoder, const uint8_t lengths[], unsigned count) {
+    const unsigned directBits = decoder->m_directBits;
+    const CmpHuffAlphabet alphabet = decoder->m_alphabet;
     unsigned groupCount[CMP_MAX_CODE_BITS + 1] = {};
     unsigned total = 0;
     for (unsigned symbol = 0; symbol < count; ++symbol) {
@@ -147,7 +150,7 @@ void CmpHuffBuild (CmpHuffDecoder * decoder, const uint8_t lengths[], unsigned c
     }
 
     unsigned longCount = 0;
-    for (unsigned length = CMP_DIRECT_BITS + 1; length <= CMP_MAX_CODE_BITS; ++length)
+    for (unsigned length = directBits + 1; length <= CMP_MAX_CODE_BITS; ++length)
         longCount += groupCount[length];
     if (longCount > decoder->m_listAlloc) {
         if (decoder->m_list != decoder->m_listInline)
@@ -192,20 +195,20 @@ void CmpHuffBuild (CmpHuffDecoder * decoder, const uint8_t lengths[], unsigned c
                 valid = false;
                 break;
             }
-            if (length <= CMP_DIRECT_BITS) {
-                uint32_t entry = CmpHuffEntry(decoder->m_alphabet, symbol, length, value);
-                uint32_t first = value << (CMP_DIRECT_BITS - length);
-                CmpHuffFill(decoder->m_direct + first, 1u << (CMP_DIRECT_BITS - length), entry);
+            if (length <= directBits) {
+                uint32_t entry = CmpHuffEntry(alphabet, symbol, length, value);
+                uint32_t first = value << (directBits - length);
+                CmpHuffFill(decoder->m_direct + first, 1u << (directBits - length), entry);
             }
             else {
-                decoder->m_direct[value >> (length - CMP_DIRECT_BITS)] = CMP_ENTRY_LONG_MARK;
+                decoder->m_direct[value >> (length - directBits)] = CMP_ENTRY_LONG_MARK;
                 decoder->m_list[decoder->m_listCount++] = uint16_t(symbol);
             }
             lowest = value;
             lowestBits = length;
             --value;
         }
-        if (valid && length > CMP_DIRECT_BITS && groupCount[length]) {
+        if (valid && length > directBits && groupCount[length]) {
             CmpHuffRange & range = decoder->m_range[decoder->m_rangeCount++];
             range.lowest = lowest << (32 - length);
             range.position = decoder->m_listCount - 1;
@@ -226,8 +229,8 @@ void CmpHuffBuild (CmpHuffDecoder * decoder, const uint8_t lengths[], unsigned c
     // lowest code when that code is longer than 8 bits: those are corrupt.
     if (total && lowestBits > 8) {
         uint32_t left = lowest << (32 - lowestBits);
-        unsigned from = (left >> 24) << (CMP_DIRECT_BITS - 8);
-        unsigned to = left >> (32 - CMP_DIRECT_BITS);
+        unsigned from = (left >> 24) << (directBits - 8);
+        unsigned to = left >> (32 - directBits);
         std::fill(decoder->m_direct + from, decoder->m_direct + to, CMP_ENTRY_LONG_MARK);
     }
 }
@@ -293,9 +296,14 @@ uint32_t CmpHuffDecodeLong (const CmpHuffDecoder & decoder, uint32_t peek) {
 
 void CmpHuffReadTable (CmpBitReader * reader, CmpHuffDecoder * decoder, CmpHuffAlphabet alphabet) {
     decoder->m_alphabet = alphabet;
+    decoder->m_directBits = alphabet.kind == CMP_TABLE_DIST_WINDOW ? CMP_DIRECT_BITS_DIST : CMP_DIRECT_BITS;
     unsigned count = reader->Read(16);
-    uint8_t lengthsInline[CMP_LIST_INLINE];
-    uint8_t * lengths = count <= CMP_LIST_INLINE ? lengthsInline : (uint8_t *)MEM_ALLOC(count);
+    // Runs are stored 8 bytes at a time, downward from their last symbol: the
+    // bytes below a run are its lower symbols', written later, or padding.
+    constexpr unsigned PAD = 8;
+    uint8_t lengthsInline[PAD + CMP_LIST_INLINE];
+    uint8_t * storage = count <= CMP_LIST_INLINE ? lengthsInline : (uint8_t *)MEM_ALLOC(PAD + count);
+    uint8_t * lengths = storage + PAD;
 
     // Records run downward from the last symbol; length 0 means no code,
     // except in a table of one symbol.
@@ -319,7 +327,9 @@ void CmpHuffReadTable (CmpBitReader * reader, CmpHuffDecoder * decoder, CmpHuffA
             length = uint8_t(bits);
             symbolCount += run + 1;
         }
-        memset(lengths + c - run, length, run + 1);
+        uint64_t pattern = length * 0x0101010101010101ull;
+        for (int end = c + 1; end > c - int(run); end -= int(PAD))
+            memcpy(lengths + end - PAD, &pattern, PAD);
         c -= int(run) + 1;
     }
 
@@ -332,8 +342,8 @@ void CmpHuffReadTable (CmpBitReader * reader, CmpHuffDecoder * decoder, CmpHuffA
             lengths[count - 1] = 0;
         CmpHuffBuild(decoder, lengths, count);
     }
-    if (lengths != lengthsInline)
-        MemFree(lengths);
+    if (storage != lengthsInline)
+        MemFree(storage);
 }
 
 void CmpHuffBuildLengths (const uint32_t sortedFreq[], unsigned n, unsigned groupCount[CMP_MAX_CODE_BITS + 1]) {

@@ -78,8 +78,9 @@ inline constexpr std::array<uint8_t, CMP_DIST_DELTA_CODES> s_extraBitsDistanceDe
     return table;
 }();
 
-// A decoding table built from code lengths. Codes up to CMP_DIRECT_BITS long
-// take one lookup; longer ones walk the range records. An entry holds what
+// A decoding table built from code lengths. Codes up to m_directBits long
+// (CMP_DIRECT_BITS, or CMP_DIRECT_BITS_DIST for window distances) take one
+// lookup; longer ones walk the range records. An entry holds what
 // the decoder needs without further tables:
 //   bits 0-5    bits to consume: the code and the extra bits after it
 //   bits 6-10   flags below
@@ -89,6 +90,9 @@ inline constexpr std::array<uint8_t, CMP_DIST_DELTA_CODES> s_extraBitsDistanceDe
 //               and its extra bits, read as one number, add up to the base
 //               plus the extra bits
 constexpr unsigned CMP_DIRECT_BITS      = 11;
+// Window distances have few symbols, and every block fills their table:
+// a smaller one costs less to build and rarely misses.
+constexpr unsigned CMP_DIRECT_BITS_DIST = 9;
 constexpr uint32_t CMP_ENTRY_SLOW       = 0x40;   // not a literal or a short code of at least one bit
 constexpr uint32_t CMP_ENTRY_COPY       = 0x80;   // a window or delta length
 constexpr uint32_t CMP_ENTRY_LONG       = 0x100;  // begins a longer code: CmpHuffDecodeLong
@@ -135,7 +139,8 @@ struct CmpHuffDecoder {
     ~CmpHuffDecoder ();
 
     uint32_t        m_direct[1u << CMP_DIRECT_BITS];  // entries, or CMP_ENTRY_LONG_MARK
-    CmpHuffRange    m_range[CMP_MAX_CODE_BITS - CMP_DIRECT_BITS];
+    unsigned        m_directBits = CMP_DIRECT_BITS;   // entries used: 1 << m_directBits
+    CmpHuffRange    m_range[CMP_MAX_CODE_BITS - CMP_DIRECT_BITS_DIST];
     unsigned        m_rangeCount = 0;
     uint16_t *      m_list = m_listInline;            // symbols of the long codes, decreasing code
     unsigned        m_listCount = 0;
@@ -150,12 +155,12 @@ void CmpHuffReadTable (CmpBitReader * reader, CmpHuffDecoder * decoder, CmpHuffA
 // The decoder of the fixed record code, built once.
 const CmpHuffDecoder & CmpHuffRecordDecoder ();
 // Slow path of a lookup, from the next 32 input bits: the entry of a code
-// longer than CMP_DIRECT_BITS, or CMP_ENTRY_INVALID with no bits.
+// longer than the decoder's m_directBits, or CMP_ENTRY_INVALID with no bits.
 uint32_t CmpHuffDecodeLong (const CmpHuffDecoder & decoder, uint32_t peek);
 
 // The entry of the next symbol from a window of the input (Window).
 inline uint32_t CmpHuffLookup (const CmpHuffDecoder & decoder, uint64_t window) {
-    uint32_t entry = decoder.m_direct[window >> (64 - CMP_DIRECT_BITS)];
+    uint32_t entry = decoder.m_direct[window >> (64 - decoder.m_directBits)];
     if (entry & CMP_ENTRY_LONG) [[unlikely]]
         entry = CmpHuffDecodeLong(decoder, uint32_t(window >> 32));
     return entry;

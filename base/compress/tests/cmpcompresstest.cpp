@@ -381,6 +381,38 @@ TEST(CmpHuffTables, CodesDecodeToTheirSymbols) {
     }
 }
 
+TEST(CmpHuffTables, TableLongerThanAnyAlphabetKeepsItsLengths) {
+    // Only a hand-made stream sends more symbols than an alphabet has: 112
+    // codes of 8 bits and 288 of 9 (a complete code), in runs of eight.
+    constexpr unsigned COUNT = 400;
+    constexpr unsigned SHORT = 112;
+    Bytes buffer(256);
+    CmpBitWriter writer(buffer.data(), unsigned(buffer.size()));
+    writer.Write(COUNT, 16);
+    for (unsigned symbol = COUNT; symbol > 0; symbol -= 8) {
+        unsigned bits;
+        uint32_t code = TestRecordCode(7 * 32 + (symbol > SHORT ? 9 : 8), &bits);
+        writer.Write(code, bits);
+    }
+    writer.Finish();
+    CmpBitReader reader(buffer.data(), writer.Length());
+    CmpHuffDecoder decoder;
+    CmpHuffReadTable(&reader, &decoder);
+
+    // Every 9-bit pattern decodes; an 8-bit code owns two of them.
+    std::vector<unsigned> patterns(COUNT);
+    for (uint64_t pattern = 0; pattern < 512; ++pattern) {
+        uint32_t entry = CmpHuffLookup(decoder, pattern << 55);
+        ASSERT_FALSE(entry & CMP_ENTRY_INVALID);
+        unsigned symbol = CmpEntrySymbol(entry);
+        ASSERT_LT(symbol, COUNT);
+        EXPECT_EQ(CmpEntryBits(entry), symbol < SHORT ? 8u : 9u);
+        ++patterns[symbol];
+    }
+    for (unsigned symbol = 0; symbol < COUNT; ++symbol)
+        EXPECT_EQ(patterns[symbol], symbol < SHORT ? 2u : 1u) << symbol;
+}
+
 TEST(CmpHuffTables, LengthsAreLimitedTo31Bits) {
     // Fibonacci weights over 40 symbols would need 39-bit codes.
     uint32_t sorted[40];

@@ -118,6 +118,9 @@ TEST(CmpDecompress, CodesLongerThanTheDirectTableFarFromTheEnds) {
     EXPECT_GT(litLenCodes[TestWindowSymbol(40)].bits, CMP_DIRECT_BITS);
     EXPECT_GT(litLenCodes[255].bits, CMP_DIRECT_BITS);
     EXPECT_GT(distCodes[CMP_DIST_WINDOW_CODES - 1].bits, CMP_DIRECT_BITS);
+    // Distances have the smaller table: codes just past it take the long walk.
+    EXPECT_TRUE(std::any_of(distCodes.begin(), distCodes.end(),
+        [](const CmpHuffCode & code) { return code.bits == CMP_DIRECT_BITS_DIST + 1; }));
 
     TestStreamWriter writer(CMP_METHOD_PLAIN);
     writer.BlockByFrequency(litLen, distWindow);
