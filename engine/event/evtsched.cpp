@@ -297,15 +297,14 @@ unsigned EvtSchedulerRun (unsigned now, unsigned threadId) {
 
         if ((int) (runGeneration - context->wakeGeneration) <= 0 || (int) (time - context->wakeTime) < 0) {
             int untilWake = (int) (context->wakeTime - time);
-            result = untilWake > 0 ? (unsigned) untilWake : 0;
+            result = untilWake > 0 && s_framePeriodUs ? (unsigned) untilWake : 0;
             wait   = result ? RunWait::SLEEP : RunWait::NONE;
             break;
         }
-        // Rescheduled to when the rest ends, so that the runs in between
-        // neither read the process's time nor step it.
+        // The rest is wall time, whatever clock the runs pass: the context
+        // stays due, and a run after the rest steps it.
         if (const int64_t rest = s_quitting ? 0 : RestUs(*context); rest > 0) {
-            Reschedule(context, time + (unsigned) ((rest + 999) / 1000), false);
-            result = 1;
+            result = (unsigned) ((rest + 999) / 1000);
             wait   = RunWait::SLEEP;
             break;
         }
