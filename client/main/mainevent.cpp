@@ -96,6 +96,7 @@ void MainOnCreate (const EventRecord *, const void * data) {
     EventHandlerRegister(EVENT_BACKGROUND, MainOnBackground, 0);
     EventHandlerRegister(EVENT_UPDATE, MainOnUpdate, 0);
     EventSetFrameRate(MAIN_INACTIVE_FPS);
+    EventSetIdleRest(true);
 
     uint32_t seedA, seedB;
     MainSeedsFromFileTime(TimeGetFileTime(), &seedA, &seedB);

@@ -132,6 +132,9 @@ void EventTimerCancel (FEventHandler handler, unsigned argument);
 // following a walker) notes it each frame, as input would, and so does not rest.
 void EventSetFrameRate (unsigned framesPerSecond);
 void EventNoteActivity ();
+// Whether contexts rest at all: the program turns it on; loops that drive the
+// scheduler with a clock of their own keep every frame.
+void EventSetIdleRest (bool rest);
 // Every context receives EVENT_SHUTDOWN at its next step; with no context
 // the quit event is signalled at once. Ignored inside a playback context.
 void EventQuit ();

@@ -60,6 +60,7 @@ uint64_t              s_framePeriodUs;
 void               (* s_exitCallback) ();
 bool                  s_manual;
 uint64_t           (* s_processUs) () = TimeProcessUs;
+bool                  s_idleRest;
 std::atomic<unsigned> s_wakeGeneration;
 
 unsigned NextGeneration () {
@@ -72,7 +73,7 @@ int64_t UsSince (uint64_t counter) {
 
 // How much longer the context rests before its next frame; called with s_lock held.
 int64_t RestUs (const EventContext & context) {
-    if ((int) (context.clock - context.activityClock) < REST_AFTER_MS)
+    if (!s_idleRest || (int) (context.clock - context.activityClock) < REST_AFTER_MS)
         return 0;
     const int64_t spent = (int64_t) (s_processUs() - context.frameProcessUs);
     return (spent < REST_MAX_US ? spent : REST_MAX_US) - UsSince(context.frameStart);
@@ -361,6 +362,11 @@ void EvtSchedulerSetProcessClock (uint64_t (*clock) ()) {
     s_processUs = clock ? clock : TimeProcessUs;
 }
 
+void EventSetIdleRest (bool rest) {
+    CLockGuard guard(s_lock);
+    s_idleRest = rest;
+}
+
 void EvtSchedulerSetManual (bool manual) {
     CLockGuard guard(s_lock);
     ASSERT(!s_contextCount);
@@ -373,6 +379,7 @@ void EvtSchedulerReset () {
     s_quitting = false;
     s_exitCallback = nullptr;
     s_framePeriodUs = 0;
+    s_idleRest      = false;
 }
 
 unsigned EvtContextCount () {

@@ -215,6 +215,7 @@ void RegisterNotingActivity (const EventRecord * record, const void * data) {
 // time meanwhile, a quarter of a second at most; input, or a view that
 // notes its picture moving, ends the rest.
 TEST_F(EvtManual, ALeftAlonePageRestsForTheProcessorTimeItsFramesSpend) {
+    EventSetIdleRest(true);
     EventContext * context = EventContextCreate(RegisterNotingActivity, 0, nullptr, nullptr);
     Run(0);
     ASSERT_EQ(TestLogIds(), "4");
