@@ -41,6 +41,12 @@ constexpr unsigned NAME_CHARS            = 128;
 constexpr unsigned STOP_POLL_MS          = 10;
 constexpr uint32_t SETTINGS_FILE_ID      = 1;
 
+// A last attempt the reconnection delay has passed: a new server, or one
+// whose delay a test has ended, may be tried at once.
+unsigned AttemptLongAgo (unsigned now) {
+    return now - SERVER_RETRY_MS - 1;
+}
+
 const wchar_t SETTINGS_SECTION[] = L"File";
 const wchar_t SETTINGS_PORT[]    = L"ClientPort";
 
@@ -283,7 +289,7 @@ void FcSrvEndReconnectDelays () {
     const unsigned now = FcSrvNow();
     for (FileServer * srv = s_fcSrv.servers.Head(); srv; srv = s_fcSrv.servers.Next(srv))
         if (!srv->sock)
-            srv->lastAttempt = now - SERVER_RETRY_MS - 1;
+            srv->lastAttempt = AttemptLongAgo(now);
 }
 
 FileServer::FileServer (const NetAddress & address, unsigned grp, unsigned now)
@@ -291,7 +297,7 @@ FileServer::FileServer (const NetAddress & address, unsigned grp, unsigned now)
 , addr(address)
 , lookupPort(AddrGetPort(address))
 , group(grp)
-, lastAttempt(now - SERVER_RETRY_MS - 1) {
+, lastAttempt(AttemptLongAgo(now)) {
 }
 
 FcSrvState::FcSrvState () {
