@@ -110,6 +110,9 @@ TEST_F(FcTask, ATaskNotYetResolvedKeepsTheProgressWaiting) {
 
 TEST_F(FcTask, SequencesBelongToTheirPropContext) {
     ServeAbc();
+    // No server is current until the other context has ended, so its task
+    // cannot have fetched anything by then.
+    m_peer.SetAnswerHello(false);
     Start();
     uint32_t ids[] = { A };
     unsigned mine  = FileCliRequest(ids, 1, 0);
@@ -132,6 +135,8 @@ TEST_F(FcTask, SequencesBelongToTheirPropContext) {
     EXPECT_EQ(FILECLI_STATE_DONE, myStateThere);
     EXPECT_NE(FILECLI_STATE_DONE, FileCliGetTaskState(mine));
     EXPECT_EQ(FILECLI_STATE_DONE, FileCliGetTaskState(7));
+    ASSERT_TRUE(m_peer.WaitForConnections(1));
+    ASSERT_TRUE(m_peer.SendHello());
     BecomeCurrent();
     ASSERT_TRUE(WaitTask(mine));
     EXPECT_EQ(FILECLI_STATE_DONE, FileCliGetTaskState(mine));
