@@ -59,6 +59,10 @@ TEST_F(GrDevice, ARefusedDeviceIsDestroyedAgain) {
 }
 
 TEST_F(GrDevice, AdapterAndModeQueriesGoStraightToTheEntry) {
+    // The interface is chosen once a process, by the first call that names
+    // none: whichever test runs first.
+    GrDeviceSelectInterface();
+    DdiRecClearTrace();
     wchar_t  desc[8];
     uint32_t caps = 7, vidMem = 7;
     EXPECT_TRUE(GrDeviceQueryAdapter(DDI_INTERFACE_DX9, 0, 8, desc, &caps, &vidMem));

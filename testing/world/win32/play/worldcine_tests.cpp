@@ -85,11 +85,17 @@ TEST_F(WorldCine, AWalkOntoTheMarkedSpotPlaysTheWorldsCinematicToItsEnd) {
     // it as the frames go by.
     EXPECT_NEAR(WORLD_CINE_SPOT_X, started.target.x, CINE_NEAR);
     EXPECT_NEAR(WORLD_CINE_SPOT_Y, started.target.y, CINE_NEAR);
-    const WorldPlayShot middle = ShootAfter(1.0, std::string(CINE_SHOTS_DIR) + "/cinematic.bmp");
+    // The world times the scene by its own clock, so a slow machine draws
+    // few frames in it: the camera must move on before the scene ends,
+    // however many frames that takes.
+    CineCamera later = started;
+    ASSERT_TRUE(WaitOnContext([&] {
+        later = CineRead();
+        return !later.running || std::hypot(later.eye.x - started.eye.x, later.eye.y - started.eye.y) > 10.0f;
+    }));
+    ASSERT_TRUE(later.running) << "the camera moved on within the scene's " << WORLD_CINE_SCENE_MS << " ms";
+    const WorldPlayShot middle = ShootAfter(0.0, std::string(CINE_SHOTS_DIR) + "/cinematic.bmp");
     EXPECT_GT(middle.width, 0u);
-    const CineCamera later = Camera();
-    ASSERT_TRUE(later.running) << "the scene lasts " << WORLD_CINE_SCENE_MS << " ms";
-    EXPECT_GT(std::hypot(later.eye.x - started.eye.x, later.eye.y - started.eye.y), 10.0f) << "the camera moved on";
 
     ASSERT_TRUE(WaitForLine("game: the cinematic of agent 1 ends"));
     ASSERT_TRUE(WaitOnContext([] { return !CineCliIsRunning(); }));
