@@ -623,20 +623,27 @@ TEST_F(WorldMap, PlayEntersTheDrawnMapAndTheCharacterWalksByWalkAndKeyAndClick) 
     ExpectVillager();
 
     // A walk to a point: the request reaches the world, which sends the
-    // agent there; the client moves it and the camera goes along.
+    // agent there; the client moves it and the camera goes along. The frame
+    // looked at is the first drawn a third of the way on: a later one may
+    // come far along the path on a slow machine, where the post stands
+    // between the camera and the body.
+    auto walking = std::make_shared<WorldPlayShot>();
+    WorldPlayWatchFrames([agent, walking] {
+        MathVec2 at;
+        AgentGetPositionXY(agent, &at.x, &at.y);
+        if (!walking->width && std::hypot(at.x, at.y) > std::hypot(MAP_WALK_X, MAP_WALK_Y) / 3)
+            *walking = WorldPlayCapture();
+    });
     WorldPlayOnContext<bool>([] {
         CharCliWalkToPoint({ MAP_WALK_X, MAP_WALK_Y, 0, nullptr });
         return true;
     });
     ASSERT_TRUE(WaitForLine("game: agent 1 walks to 960, 480"));
-    // A third of the way: the body walks.
-    ASSERT_TRUE(WaitOnContext([agent] {
-        MathVec2 at;
-        AgentGetPositionXY(agent, &at.x, &at.y);
-        return std::hypot(at.x, at.y) > std::hypot(MAP_WALK_X, MAP_WALK_Y) / 3;
-    }));
+    ASSERT_TRUE(WaitOnContext([walking] { return walking->width != 0; }));
+    WorldPlayWatchFrames(nullptr);
     ExpectAnimation(agent, true, "walking");
-    ShootMap("walking", 0);
+    SaveMap("walking", *walking);
+    ExpectMap("walking", *walking);
     ASSERT_TRUE(WaitOnContext([agent] {
         MathVec2 at;
         AgentGetPositionXY(agent, &at.x, &at.y);
