@@ -76,7 +76,8 @@ double WorldLeastFrameMs (unsigned seconds) {
     const size_t line = least.find("least program");
     if (line == std::string::npos)
         return 0;
-    const std::string text = least.substr(line, least.find('\n', line) - line);
+    // The program's lines end in a carriage return and a line feed.
+    const std::string text = least.substr(line, least.find_first_of("\r\n", line) - line);
     printf("%s (%ld x %ld)\n", text.c_str(), client.right, client.bottom);
     double rate = 0, ms = 0;
     return sscanf(text.c_str(), "least program %lf frames/s %lf", &rate, &ms) == 2 ? ms : 0;
