@@ -124,7 +124,8 @@ std::string ProfileDescribe (IDirect3DDevice9 * device, const char kind[], unsig
     snprintf(text, sizeof(text), "%-8s %4ux%-4u %-6s z%u%s/%u%s w%x %s%u%s %4u tri f%u/%u/%u tex%s", kind,
              desc.Width, desc.Height, blend ? (std::to_string(source) + "/" + std::to_string(dest)).c_str() : "opaque",
              z, zWrite ? "w" : "", zFunc, alphaTest ? " at" : "", writes, shader ? "ps" : "ff", shader ? 0 : stages,
-             fog ? " fog" : "", primitives, minFilter, mipFilter, anisotropy, textures.empty() ? " none" : textures.c_str());
+             fog ? " fog" : "", primitives, minFilter, mipFilter, anisotropy,
+             textures.empty() ? " none" : textures.c_str());
     return text;
 }
 
@@ -286,7 +287,8 @@ void WorldProfileFrames (const char page[], unsigned frames) {
     std::sort(sorted.begin(), sorted.end(), [] (const auto & a, const auto & b) { return a.second.us > b.second.us; });
     printf("profile of %s: %zu calls a frame, %.1f ms, over %u frames (call, kind, target, blend, depth and its "
            "test, alpha test, colour writes, shader or fixed stages, fog, triangles, the first texture's min/mip "
-           "filters and anisotropy, each bound texture's size, levels and format, pixels, time, of it in the call before the draw is waited for)\n", page, sorted.size(), total / 1000, frames);
+           "filters and anisotropy, each bound texture's size, levels and format, pixels, time, of it in the call "
+           "before the draw is waited for)\n", page, sorted.size(), total / 1000, frames);
     for (const auto & [index, call] : sorted)
         printf("  %3u  %-120s %9.0f px %7.2f ms %7.2f\n", index, call.what.c_str(), call.pixels, call.us / 1000,
                call.callUs / 1000);
