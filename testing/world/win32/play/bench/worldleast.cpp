@@ -2,12 +2,83 @@
 #include "testing/world/win32/play/bench/worldleast.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 
 namespace {
 
 constexpr auto WORLDLEAST_SETTLE = std::chrono::milliseconds(500);
+// Linux counts a thread's processor time in hundredths of a second.
+constexpr double WORLDLEAST_TICKS_A_SECOND = 100;
+constexpr char   WORLDLEAST_PROC[]          = "Z:\\proc\\";
+
+// The whole of a small file.
+std::string WorldLeastReadFile (const std::string & path) {
+    std::string text;
+    FILE *      file = fopen(path.c_str(), "rb");
+    if (!file)
+        return text;
+    char   buffer[1024];
+    size_t bytes;
+    while ((bytes = fread(buffer, 1, sizeof(buffer), file)) > 0)
+        text.append(buffer, bytes);
+    fclose(file);
+    return text;
+}
+
+// The file name at the end of a path of either kind of slashes.
+const char * WorldLeastFileName (const char path[]) {
+    const char * name = path;
+    for (const char * c = path; *c; ++c)
+        if (*c == '/' || *c == '\\')
+            name = c + 1;
+    return name;
+}
+
+// Linux's folder of this process ("self" there would be Wine's server,
+// which opens the files): the one started as this program, in this Wine
+// prefix. Empty when none is found.
+std::string WorldLeastProcFolder () {
+    char program[MAX_PATH], prefix[MAX_PATH] = {};
+    if (!GetModuleFileNameA(nullptr, program, sizeof(program)))
+        return {};
+    GetEnvironmentVariableA("WINEPREFIX", prefix, sizeof(prefix));
+    const std::string inPrefix = std::string("WINEPREFIX=") + prefix + '\0';
+    WIN32_FIND_DATAA  found;
+    HANDLE            find = FindFirstFileA((std::string(WORLDLEAST_PROC) + "*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return {};
+    std::string folder;
+    do {
+        if (found.cFileName[0] < '1' || found.cFileName[0] > '9')
+            continue;
+        const std::string path    = std::string(WORLDLEAST_PROC) + found.cFileName + "\\";
+        const std::string command = WorldLeastReadFile(path + "cmdline");
+        if (command.empty() || _stricmp(WorldLeastFileName(command.c_str()), WorldLeastFileName(program)))
+            continue;
+        if (!*prefix || WorldLeastReadFile(path + "environ").find(inPrefix) != std::string::npos)
+            folder = path;
+    } while (folder.empty() && FindNextFileA(find, &found));
+    FindClose(find);
+    return folder;
+}
+
+// One thread's record: its name and its user and system ticks, after the
+// name's closing parenthesis as the 12th and 13th fields.
+bool WorldLeastReadThread (const std::string & path, std::string * name, double * seconds) {
+    const std::string text  = WorldLeastReadFile(path);
+    const char *      open  = strchr(text.c_str(), '(');
+    const char *      close = strrchr(text.c_str(), ')');
+    if (!open || !close || close < open)
+        return false;
+    name->assign(open + 1, close);
+    unsigned long long user = 0, system = 0;
+    if (sscanf(close + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &user, &system) != 2)
+        return false;
+    *seconds = (double) (user + system) / WORLDLEAST_TICKS_A_SECOND;
+    return true;
+}
 
 // The least program's output, empty when it could not be started.
 std::string WorldLeastRun (unsigned seconds, long width, long height) {
@@ -76,8 +147,47 @@ double WorldLeastFrameMs (unsigned seconds) {
     const size_t line = least.find("least program");
     if (line == std::string::npos)
         return 0;
-    const std::string text = least.substr(line, least.find('\n', line) - line);
+    // The program's lines end in a carriage return and a line feed.
+    const std::string text = least.substr(line, least.find_first_of("\r\n", line) - line);
     printf("%s (%ld x %ld)\n", text.c_str(), client.right, client.bottom);
     double rate = 0, ms = 0;
     return sscanf(text.c_str(), "least program %lf frames/s %lf", &rate, &ms) == 2 ? ms : 0;
+}
+
+WorldThreadSeconds WorldLeastThreadSeconds () {
+    static const std::string tasks = WorldLeastProcFolder() + "task\\";
+    WorldThreadSeconds       times;
+    if (tasks == "task\\")
+        return times;
+    WIN32_FIND_DATAA found;
+    HANDLE           find = FindFirstFileA((tasks + "*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return times;
+    do {
+        if (found.cFileName[0] < '0' || found.cFileName[0] > '9')
+            continue;
+        std::string name;
+        double      seconds = 0;
+        if (!WorldLeastReadThread(tasks + found.cFileName + "\\stat", &name, &seconds))
+            continue;
+        times.read = true;
+        if (name.rfind("llvmpipe", 0) == 0)
+            times.mesa += seconds;
+        else if (name.rfind("wined3d_cs", 0) == 0)
+            times.worker += seconds;
+        else
+            times.rest += seconds;
+    } while (FindNextFileA(find, &found));
+    FindClose(find);
+    return times;
+}
+
+void WorldLeastPrintThreads (const char what[], const WorldThreadSeconds & from, const WorldThreadSeconds & to,
+                             unsigned frames, double wallSeconds) {
+    if (!from.read || !to.read || !frames || wallSeconds <= 0)
+        return;
+    const double spent[3] = { to.mesa - from.mesa, to.worker - from.worker, to.rest - from.rest };
+    printf("%s by thread, ms a frame and cores: Mesa's drawing threads %.1f %.2f, Wine's command-stream worker "
+           "%.1f %.2f, the client and Wine %.1f %.2f\n", what, 1000 * spent[0] / frames, spent[0] / wallSeconds,
+           1000 * spent[1] / frames, spent[1] / wallSeconds, 1000 * spent[2] / frames, spent[2] / wallSeconds);
 }

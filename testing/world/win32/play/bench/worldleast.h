@@ -12,3 +12,20 @@ double WorldLeastFrameMs (unsigned seconds);
 
 // The processor time this process has used, in seconds.
 double WorldLeastProcessSeconds ();
+
+// Processor seconds of this process's threads by who runs them: Mesa's
+// drawing threads, Wine's command-stream worker and the rest (the client and
+// Wine's own). Read from Linux's thread records through Wine's drive of the
+// root; not read (read false) anywhere else.
+struct WorldThreadSeconds {
+    bool   read   = false;
+    double mesa   = 0;
+    double worker = 0;
+    double rest   = 0;
+};
+WorldThreadSeconds WorldLeastThreadSeconds ();
+
+// Prints what each kind of thread spent between two readings, in
+// milliseconds a frame and cores; nothing when either was not read.
+void WorldLeastPrintThreads (const char what[], const WorldThreadSeconds & from, const WorldThreadSeconds & to,
+                             unsigned frames, double wallSeconds);

@@ -147,13 +147,16 @@ TEST_F(WorldMapBench, PlayToTheMapAndTheMapsFrames) {
 
     ASSERT_TRUE(WaitClientSeconds(WORLDMAP_SETTLE_S));
     {
-        const unsigned frames = WorldPlayFramesDrawn();
-        const double   cpu    = WorldLeastProcessSeconds();
-        const auto     start  = WorldMapClock::now();
+        const unsigned           frames  = WorldPlayFramesDrawn();
+        const double             cpu     = WorldLeastProcessSeconds();
+        const WorldThreadSeconds threads = WorldLeastThreadSeconds();
+        const auto               start   = WorldMapClock::now();
         std::this_thread::sleep_for(std::chrono::seconds(s_benchSeconds));
         const unsigned drawn = WorldPlayFramesDrawn() - frames;
         const double   used  = WorldLeastProcessSeconds() - cpu;
-        PrintRate("camera still", drawn, used, WorldMapMs(start, WorldMapClock::now()) / 1000);
+        const double   wall  = WorldMapMs(start, WorldMapClock::now()) / 1000;
+        PrintRate("camera still", drawn, used, wall);
+        WorldLeastPrintThreads("camera still", threads, WorldLeastThreadSeconds(), drawn, wall);
         if (const double least = WorldLeastFrameMs(s_benchSeconds); least && drawn)
             printf("camera still, processor time a frame against the least program's: %.1fx\n",
                    1000 * used / drawn / least);
@@ -168,9 +171,10 @@ TEST_F(WorldMapBench, PlayToTheMapAndTheMapsFrames) {
         AgentGetPositionXY(agent, &position.x, &position.y);
         return position;
     });
-    const unsigned frames = WorldPlayFramesDrawn();
-    const double   cpu    = WorldLeastProcessSeconds();
-    const auto     start  = WorldMapClock::now();
+    const unsigned           frames  = WorldPlayFramesDrawn();
+    const double             cpu     = WorldLeastProcessSeconds();
+    const WorldThreadSeconds threads = WorldLeastThreadSeconds();
+    const auto               start   = WorldMapClock::now();
     for (unsigned leg = 0; WorldMapMs(start, WorldMapClock::now()) < 1000.0 * s_benchSeconds; ++leg) {
         const MathVec2 to = leg % 2 ? home : WORLDMAP_WALK_TO;
         WorldPlayOnContext<bool>([to] {
@@ -183,8 +187,10 @@ TEST_F(WorldMapBench, PlayToTheMapAndTheMapsFrames) {
             return std::hypot(position.x - to.x, position.y - to.y) < WORLDMAP_ARRIVED;
         }));
     }
-    PrintRate("walking", WorldPlayFramesDrawn() - frames, WorldLeastProcessSeconds() - cpu,
-              WorldMapMs(start, WorldMapClock::now()) / 1000);
+    const unsigned walked = WorldPlayFramesDrawn() - frames;
+    const double   wall   = WorldMapMs(start, WorldMapClock::now()) / 1000;
+    PrintRate("walking", walked, WorldLeastProcessSeconds() - cpu, wall);
+    WorldLeastPrintThreads("walking", threads, WorldLeastThreadSeconds(), walked, wall);
     WorldMapPrintMemory("the map");
 }
 

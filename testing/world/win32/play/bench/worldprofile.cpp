@@ -38,6 +38,7 @@ struct ProfileCall {
     std::string target;  // its render target's size
     double      pixels = 0;
     double      us     = 0;
+    double      callUs = 0;  // of it, in the call itself
     unsigned    count  = 0;
 };
 
@@ -86,13 +87,25 @@ std::string ProfileDescribe (IDirect3DDevice9 * device, const char kind[], unsig
     device->GetPixelShader(&shader);
     if (shader)
         shader->Release();
-    // The first texture's size and filters.
-    DWORD                   minFilter = 0, mipFilter = 0, anisotropy = 0, fog = 0, writes = 0, zFunc = 0;
-    D3DSURFACE_DESC         level     = {};
-    IDirect3DBaseTexture9 * texture   = nullptr;
-    if (SUCCEEDED(device->GetTexture(0, &texture)) && texture) {
+    // The first texture's filters, and every bound texture's size, levels and format.
+    DWORD       minFilter = 0, mipFilter = 0, anisotropy = 0, fog = 0, writes = 0, zFunc = 0;
+    std::string textures;
+    for (DWORD stage = 0; stage < 8; ++stage) {
+        IDirect3DBaseTexture9 * texture = nullptr;
+        if (FAILED(device->GetTexture(stage, &texture)) || !texture)
+            continue;
+        D3DSURFACE_DESC level = {};
         if (texture->GetType() == D3DRTYPE_TEXTURE)
             ((IDirect3DTexture9 *) texture)->GetLevelDesc(0, &level);
+        char format[8];
+        if (level.Format > 0xff)
+            snprintf(format, sizeof(format), "%.4s", (const char *) &level.Format);
+        else
+            snprintf(format, sizeof(format), "%u", (unsigned) level.Format);
+        char text[48];
+        snprintf(text, sizeof(text), " %ux%u/%u %s", level.Width, level.Height, (unsigned) texture->GetLevelCount(),
+                 format);
+        textures += text;
         texture->Release();
     }
     device->GetSamplerState(0, D3DSAMP_MINFILTER, &minFilter);
@@ -107,11 +120,12 @@ std::string ProfileDescribe (IDirect3DDevice9 * device, const char kind[], unsig
         if (op == D3DTOP_DISABLE)
             break;
     }
-    char text[200];
-    snprintf(text, sizeof(text), "%-8s %4ux%-4u %-6s z%u%s/%u%s w%x %s%u%s %4u tri tex %4ux%-4u f%u/%u/%u", kind,
+    char text[320];
+    snprintf(text, sizeof(text), "%-8s %4ux%-4u %-6s z%u%s/%u%s w%x %s%u%s %4u tri f%u/%u/%u tex%s", kind,
              desc.Width, desc.Height, blend ? (std::to_string(source) + "/" + std::to_string(dest)).c_str() : "opaque",
              z, zWrite ? "w" : "", zFunc, alphaTest ? " at" : "", writes, shader ? "ps" : "ff", shader ? 0 : stages,
-             fog ? " fog" : "", primitives, level.Width, level.Height, minFilter, mipFilter, anisotropy);
+             fog ? " fog" : "", primitives, minFilter, mipFilter, anisotropy,
+             textures.empty() ? " none" : textures.c_str());
     return text;
 }
 
@@ -124,6 +138,7 @@ HRESULT ProfileDraw (IDirect3DDevice9 * device, const char kind[], unsigned prim
         s.occluded->Issue(D3DISSUE_BEGIN);
     const double start  = ProfileNowUs();
     HRESULT      result = call();
+    const double called = ProfileNowUs();
     if (s.occluded)
         s.occluded->Issue(D3DISSUE_END);
     s.done->Issue(D3DISSUE_END);
@@ -136,6 +151,7 @@ HRESULT ProfileDraw (IDirect3DDevice9 * device, const char kind[], unsigned prim
     entry.target        = target;
     entry.pixels += pixels;
     entry.us += us;
+    entry.callUs += called - start;
     ++entry.count;
     return result;
 }
@@ -250,6 +266,7 @@ void WorldProfileFrames (const char page[], unsigned frames) {
     for (auto & [index, call] : sorted) {
         call.pixels /= call.count;
         call.us /= call.count;
+        call.callUs /= call.count;
         total += call.us;
     }
     // A pass: the calls in a row into one render target (the present its own).
@@ -269,8 +286,10 @@ void WorldProfileFrames (const char page[], unsigned frames) {
     }
     std::sort(sorted.begin(), sorted.end(), [] (const auto & a, const auto & b) { return a.second.us > b.second.us; });
     printf("profile of %s: %zu calls a frame, %.1f ms, over %u frames (call, kind, target, blend, depth and its "
-           "test, alpha test, colour writes, shader or fixed stages, fog, triangles, first texture and its min/mip "
-           "filters and anisotropy, pixels, time)\n", page, sorted.size(), total / 1000, frames);
+           "test, alpha test, colour writes, shader or fixed stages, fog, triangles, the first texture's min/mip "
+           "filters and anisotropy, each bound texture's size, levels and format, pixels, time, of it in the call "
+           "before the draw is waited for)\n", page, sorted.size(), total / 1000, frames);
     for (const auto & [index, call] : sorted)
-        printf("  %3u  %-84s %9.0f px %7.2f ms\n", index, call.what.c_str(), call.pixels, call.us / 1000);
+        printf("  %3u  %-120s %9.0f px %7.2f ms %7.2f\n", index, call.what.c_str(), call.pixels, call.us / 1000,
+               call.callUs / 1000);
 }
