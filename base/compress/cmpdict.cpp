@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -67,7 +69,7 @@ private:
     size_t m_bytes = 0;
 };
 
-// One per thread, so that compressing needs no lock.
+// One per call in progress, lent by CmpWorkspaces.
 struct CmpWorkspace {
     CmpScratch head;
     CmpScratch prev;
@@ -90,7 +92,48 @@ struct CmpWorkspace {
     }
 };
 
-thread_local CmpWorkspace s_workspace;
+// Workspaces kept between calls, one taken by each call. Not one per thread:
+// a thread that compresses once and ends would leave its workspace behind,
+// and the runtime of the 64-bit build runs a thread-local object's
+// destructor after it has freed the object's storage.
+class CmpWorkspaces {
+public:
+    CmpWorkspace * Take () {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            if (!m_free.empty()) {
+                CmpWorkspace * workspace = m_free.back();
+                m_free.pop_back();
+                return workspace;
+            }
+        }
+        return new CmpWorkspace;
+    }
+    void Give (CmpWorkspace * workspace) {
+        workspace->Trim();
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            if (m_free.size() < KEEP) {
+                m_free.push_back(workspace);
+                return;
+            }
+        }
+        delete workspace;
+    }
+
+private:
+    // As many as calls usually run at once: one per processor.
+    static constexpr size_t KEEP = 16;
+
+    std::mutex                  m_lock;
+    std::vector<CmpWorkspace *> m_free;
+};
+
+// Never destroyed: a thread may still compress while the process ends.
+CmpWorkspaces & Workspaces () {
+    static CmpWorkspaces * s_workspaces = new CmpWorkspaces;
+    return *s_workspaces;
+}
 
 // Length of the common prefix of a and b, known to be at least start, up to max.
 inline unsigned CmpMatchLength (const uint8_t * a, const uint8_t * b, unsigned start, unsigned max) {
@@ -150,6 +193,7 @@ private:
     void WriteWindowDistance (const CmpHuffCode distWindow[], unsigned back);
     void WriteDeltaDistance (const CmpHuffCode distDelta[], int32_t offset);
 
+    CmpWorkspace *  m_work;
     CmpBitWriter *  m_writer;
     const uint8_t * m_source;
     unsigned        m_sourceBytes;
@@ -190,7 +234,8 @@ private:
 };
 
 CmpDict::CmpDict (CmpBitWriter * writer, const uint8_t * source, unsigned sourceBytes, const uint8_t * oldData, unsigned oldBytes)
-    : m_writer(writer)
+    : m_work(Workspaces().Take())
+    , m_writer(writer)
     , m_source(source)
     , m_sourceBytes(sourceBytes)
     , m_old(oldData)
@@ -203,36 +248,36 @@ CmpDict::CmpDict (CmpBitWriter * writer, const uint8_t * source, unsigned source
     // earlier call left in the workspace never shows in the output.
     size_t links = std::min(sourceBytes, CMP_WINDOW_SIZE);
     size_t symbols = std::min(sourceBytes, CMP_MAX_BLOCK_SYMBOLS);
-    m_head = s_workspace.head.Get<int32_t>(CMP_WINDOW_SIZE);
-    m_prev = s_workspace.prev.Get<int32_t>(links);
-    m_rank = s_workspace.rank.Get<uint32_t>(links);
+    m_head = m_work->head.Get<int32_t>(CMP_WINDOW_SIZE);
+    m_prev = m_work->prev.Get<int32_t>(links);
+    m_rank = m_work->rank.Get<uint32_t>(links);
     std::fill_n(m_head, CMP_WINDOW_SIZE, CMP_WINDOW_HEAD_EMPTY);
     m_longBits = std::min<unsigned>(std::bit_width(std::max<size_t>(links, 2) - 1), CMP_LONG_HASH_BITS);
-    m_longHead = s_workspace.longHead.Get<int32_t>(size_t(1) << m_longBits);
-    m_longPrev = s_workspace.longPrev.Get<int32_t>(links);
+    m_longHead = m_work->longHead.Get<int32_t>(size_t(1) << m_longBits);
+    m_longPrev = m_work->longPrev.Get<int32_t>(links);
     std::fill_n(m_longHead, size_t(1) << m_longBits, CMP_WINDOW_HEAD_EMPTY);
     m_sum[0] = 0;
     for (unsigned j = 1; j < 8; ++j)
         m_sum[j] = j <= sourceBytes ? m_sum[j - 1] + HASH32_TABLE[source[j - 1]] : 0;
 
-    m_symbols = s_workspace.symbols.Get<uint16_t>(symbols);
-    m_windowBack = s_workspace.windowBack.Get<uint16_t>(symbols);
-    m_deltaOffset = m_delta ? s_workspace.deltaOffset.Get<int32_t>(symbols) : nullptr;
+    m_symbols = m_work->symbols.Get<uint16_t>(symbols);
+    m_windowBack = m_work->windowBack.Get<uint16_t>(symbols);
+    m_deltaOffset = m_delta ? m_work->deltaOffset.Get<int32_t>(symbols) : nullptr;
     if (m_delta)
         OldIndexInit();
 }
 
 CmpDict::~CmpDict () {
-    s_workspace.Trim();
+    Workspaces().Give(m_work);
 }
 
 // Every old position with 7 bytes from it, under the hash of its first 6.
 void CmpDict::OldIndexInit () {
-    m_oldHead = s_workspace.oldHead.Get<int32_t>(CMP_OLD_HASH_SIZE);
+    m_oldHead = m_work->oldHead.Get<int32_t>(CMP_OLD_HASH_SIZE);
     std::fill_n(m_oldHead, CMP_OLD_HASH_SIZE, CMP_OLD_HEAD_EMPTY);
     if (m_oldBytes < 7)
         return;
-    m_oldPrev = s_workspace.oldPrev.Get<int32_t>(m_oldBytes);
+    m_oldPrev = m_work->oldPrev.Get<int32_t>(m_oldBytes);
     uint32_t hash = 0;
     for (unsigned i = 0; i < 6; ++i)
         hash += HASH32_TABLE[m_old[i]];
