@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -30,6 +33,15 @@ constexpr unsigned CMP_GOOD_DELTA_MATCH  = 12;
 constexpr unsigned CMP_FLUSH_COPIES      = 0x1400;
 constexpr unsigned CMP_LONG_KEY          = 8;    // bytes that key the second chain
 constexpr unsigned CMP_LONG_HASH_BITS    = 15;
+
+// Large plain sources are parsed in segments on threads of their own, each
+// from a fresh state at its start; the parse coming from the segment before
+// runs on until both reach the same position with no match pending, where
+// they go on alike (the parse depends on nothing else there), and takes the
+// segment's symbols from there.
+constexpr unsigned CMP_SEGMENT_MIN_BYTES = 1 << 20;
+constexpr unsigned CMP_SEGMENT_OVERLAP   = 1 << 14;
+constexpr uint32_t CMP_ITEM_COPY         = 0x80000000;  // length index << 16 | window distance minus 1
 
 constexpr unsigned CMP_SYMBOL_WINDOW = 256;  // block buffer: 256 + length index
 constexpr unsigned CMP_SYMBOL_DELTA  = 512;  // block buffer: 512 + length index
@@ -162,6 +174,19 @@ inline unsigned CmpDeltaDistanceCode (int32_t offset) {
     return 2 * CmpMagnitudeCode(magnitude) + (offset <= 0 ? 1 : 0);
 }
 
+// A segment's parse: its symbols as items (a literal's byte or a copy) and
+// the positions near its ends where it had no match pending, with the items
+// before each.
+struct CmpSegment {
+    unsigned                                  start = 0;
+    unsigned                                  next = 0;  // the next segment's start
+    unsigned                                  stop = 0;  // parsed on to a position of no match pending from here
+    std::vector<uint32_t>                     items;
+    std::vector<std::pair<unsigned, unsigned>> syncs;
+    size_t                                    first = 0;  // the stitched parse's items
+    size_t                                    last = 0;
+};
+
 class CmpDict {
 public:
     CmpDict (CmpBitWriter * writer, const uint8_t * source, unsigned sourceBytes, const uint8_t * oldData, unsigned oldBytes);
@@ -171,8 +196,15 @@ public:
 
     void CompressPlain ();
     void CompressDelta ();
+    void ParseSegment (CmpSegment * segment);
+    void EncodeSegments (const std::vector<CmpSegment> & segments);
 
 private:
+    // One-step lazy matching from t with no match pending, as long as
+    // sink.Next(t, pending) agrees: each symbol goes to sink.Literal or
+    // sink.Window.
+    template <typename Sink>
+    void ParsePlain (unsigned t, Sink * sink);
     void OldIndexInit ();
     void WindowInsert (unsigned start, unsigned count);
     unsigned WindowFindMatch (unsigned pos, unsigned * back) const;
@@ -547,32 +579,148 @@ void CmpDict::BlockFlush () {
 }
 
 // One-step lazy matching: a match waits one position and gives way to a
-// strictly longer match at the next byte. A full output ends the work early:
-// the data will be stored.
-void CmpDict::CompressPlain () {
-    m_writer->Write(MIN_LENGTH - 1, 4);
+// strictly longer match at the next byte.
+template <typename Sink>
+void CmpDict::ParsePlain (unsigned t, Sink * sink) {
     unsigned pending = 0;
     unsigned pendingBack = 0;
-    for (unsigned t = 0; t < m_sourceBytes && !m_writer->Full();) {
+    while (t < m_sourceBytes && sink->Next(t, pending)) {
         unsigned back = 0;
         unsigned length = WindowFindMatch(t, &back);
         if (pending && pending >= length) {
-            EmitWindow(pending, pendingBack);
+            sink->Window(pending, pendingBack);
             WindowInsert(t, pending - 1);
             t += pending - 1;
             pending = 0;
             continue;
         }
         if (pending)
-            EmitLiteral(m_source[t - 1]);
+            sink->Literal(m_source[t - 1]);
         else if (!length)
-            EmitLiteral(m_source[t]);
+            sink->Literal(m_source[t]);
         pending = length;
         pendingBack = back;
         WindowInsert(t, 1);
         ++t;
     }
+}
+
+// A full output ends the work early: the data will be stored.
+void CmpDict::CompressPlain () {
+    struct Emitter {
+        CmpDict * dict;
+        bool Next (unsigned, unsigned) { return !dict->m_writer->Full(); }
+        void Literal (uint8_t byte) { dict->EmitLiteral(byte); }
+        void Window (unsigned length, unsigned back) { dict->EmitWindow(length, back); }
+    } emitter{ this };
+    m_writer->Write(MIN_LENGTH - 1, 4);
+    ParsePlain(0, &emitter);
     BlockFlush();
+}
+
+// The window index starts a window before the segment, as the whole
+// parse's holds it there; the hash sums count from that point, which only
+// their differences make no matter.
+void CmpDict::ParseSegment (CmpSegment * segment) {
+    struct Recorder {
+        CmpSegment * segment;
+        bool Next (unsigned t, unsigned pending) {
+            if (pending)
+                return true;
+            if (t > segment->stop)
+                return false;
+            if (t < segment->start + CMP_SEGMENT_OVERLAP || t >= segment->next)
+                segment->syncs.emplace_back(t, unsigned(segment->items.size()));
+            return true;
+        }
+        void Literal (uint8_t byte) { segment->items.push_back(byte); }
+        void Window (unsigned length, unsigned back) {
+            segment->items.push_back(CMP_ITEM_COPY | (length - MIN_LENGTH) << 16 | back);
+        }
+    } recorder{ segment };
+    // Text takes about a symbol for every three bytes.
+    segment->items.reserve((segment->stop - segment->start) / 3);
+    unsigned base = segment->start > CMP_WINDOW_SIZE ? segment->start - CMP_WINDOW_SIZE : 0;
+    m_offset = base;
+    m_sum[base & 7] = 0;
+    for (unsigned j = 1; j < 8; ++j)
+        m_sum[(base + j) & 7] = base + j <= m_sourceBytes ? m_sum[(base + j - 1) & 7] + HASH32_TABLE[m_source[base + j - 1]] : 0;
+    WindowInsert(base, segment->start - base);
+    ParsePlain(segment->start, &recorder);
+}
+
+void CmpDict::EncodeSegments (const std::vector<CmpSegment> & segments) {
+    m_writer->Write(MIN_LENGTH - 1, 4);
+    for (const CmpSegment & segment : segments) {
+        for (size_t i = segment.first; i < segment.last; ++i) {
+            uint32_t item = segment.items[i];
+            if (item & CMP_ITEM_COPY)
+                EmitWindow(MIN_LENGTH + ((item >> 16) & 0xFF), item & 0xFFFF);
+            else
+                EmitLiteral(uint8_t(item));
+        }
+    }
+    BlockFlush();
+}
+
+// Where each segment's parse takes over from the one before: the first
+// position of no match pending both reach, at or after the later one's start
+// and where the earlier one took over. False when a pair never meets.
+bool CmpStitch (std::vector<CmpSegment> * segments) {
+    unsigned joined = 0;
+    for (size_t k = 1; k < segments->size(); ++k) {
+        CmpSegment & before = (*segments)[k - 1];
+        CmpSegment & after = (*segments)[k];
+        unsigned from = std::max(after.start, joined);
+        auto a = before.syncs.begin();
+        auto b = after.syncs.begin();
+        while (a != before.syncs.end() && b != after.syncs.end() && (a->first != b->first || a->first < from)) {
+            if (a->first < b->first || a->first < from)
+                ++a;
+            else
+                ++b;
+        }
+        if (a == before.syncs.end() || b == after.syncs.end())
+            return false;
+        before.last = a->second;
+        after.first = b->second;
+        joined = a->first;
+    }
+    segments->back().last = segments->back().items.size();
+    return true;
+}
+
+// False when the segments' parses did not meet.
+bool CmpCompressSegments (CmpBitWriter * writer, const uint8_t * source, unsigned sourceBytes, unsigned count) {
+    std::vector<CmpSegment> segments(count);
+    for (unsigned k = 0; k < count; ++k) {
+        segments[k].start = unsigned(uint64_t(sourceBytes) * k / count);
+        segments[k].next  = unsigned(uint64_t(sourceBytes) * (k + 1) / count);
+        segments[k].stop  = k + 1 < count ? segments[k].next + CMP_SEGMENT_OVERLAP : sourceBytes;
+    }
+    auto parse = [source, sourceBytes] (CmpSegment * segment) {
+        CmpBitWriter unused(nullptr, 0);
+        CmpDict(&unused, source, sourceBytes, nullptr, 0).ParseSegment(segment);
+    };
+    // A segment whose thread cannot start is parsed here after the first.
+    std::vector<std::thread> threads;
+    std::vector<CmpSegment *> here = { &segments[0] };
+    for (unsigned k = 1; k < count; ++k) {
+        try {
+            threads.emplace_back(parse, &segments[k]);
+        }
+        catch (const std::system_error &) {
+            here.push_back(&segments[k]);
+        }
+    }
+    for (CmpSegment * segment : here)
+        parse(segment);
+    for (std::thread & thread : threads)
+        thread.join();
+    if (!CmpStitch(&segments))
+        return false;
+    CmpDict(writer, source, sourceBytes, nullptr, 0).EncodeSegments(segments);
+    return true;
 }
 
 // As the plain method, with copies from the old data competing; ties go to
@@ -636,8 +784,22 @@ void CmpDict::CompressDelta () {
 
 } // namespace
 
+// Items take 4 bytes a symbol, up to four times the source: too much for a
+// 32-bit address space beside the data of a download.
 void CmpCompressPlain (CmpBitWriter * writer, const uint8_t * source, unsigned sourceBytes) {
+    // Asking the system costs a round trip under Wine: once.
+    static const unsigned s_processors = std::thread::hardware_concurrency();
+    unsigned count = 1;
+    if (sizeof(void *) >= 8)
+        count = std::min(s_processors, sourceBytes / CMP_SEGMENT_MIN_BYTES);
+    CmpCompressPlainSegments(writer, source, sourceBytes, count);
+}
+
+bool CmpCompressPlainSegments (CmpBitWriter * writer, const uint8_t * source, unsigned sourceBytes, unsigned count) {
+    if (count >= 2 && CmpCompressSegments(writer, source, sourceBytes, count))
+        return true;
     CmpDict(writer, source, sourceBytes, nullptr, 0).CompressPlain();
+    return false;
 }
 
 void CmpCompressDelta (CmpBitWriter * writer, const uint8_t * source, unsigned sourceBytes, const uint8_t * oldData, unsigned oldBytes) {

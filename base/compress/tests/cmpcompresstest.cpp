@@ -121,6 +121,58 @@ TEST(CmpCompress, OutputDoesNotDependOnEarlierCalls) {
     }
 }
 
+TEST(CmpCompress, SegmentsParsedApartGiveTheOnePassStream) {
+    // Sources whose parses meet soon, late (long copies of a run) or on
+    // literals only, cut into segments of a few window lengths.
+    Bytes mixed = TestText(150000, 31);
+    Bytes binary = TestBinary(120000, 32);
+    mixed.insert(mixed.end(), binary.begin(), binary.end());
+    mixed.insert(mixed.end(), 90000, 'r');
+    Bytes random = TestRandom(100000, 33);
+    mixed.insert(mixed.end(), random.begin(), random.end());
+    // Copies of 600 bytes from earlier text laid across every edge of the
+    // cuts below, in sources one byte either side of a multiple of 2, 3 and 7.
+    Bytes spanning = TestText(420001, 36);
+    for (unsigned count : { 2u, 3u, 7u }) {
+        for (unsigned k = 1; k < count; ++k) {
+            size_t edge = spanning.size() * k / count;
+            std::copy_n(spanning.begin() + (edge - 20000), 600, spanning.begin() + (edge - 300));
+        }
+    }
+    // Whether every cut's parses meet: a run's long copies may keep them
+    // apart to the end, and then the source is parsed in one pass.
+    const struct {
+        Bytes source;
+        bool  joins;
+    } sources[] = {
+        { mixed, false },
+        { TestText(400000, 34), true },
+        { Bytes(300000, 0), false },
+        { TestRandom(250000, 35), true },
+        { spanning, true },
+        { Bytes(spanning.begin(), spanning.end() - 1), true },
+        { Bytes(spanning.begin(), spanning.end() - 2), true },
+    };
+    auto compress = [] (const Bytes & source, unsigned count, bool * joined) {
+        Bytes stream(source.size());
+        CmpBitWriter writer(stream.data(), unsigned(stream.size()));
+        *joined = CmpCompressPlainSegments(&writer, source.data(), unsigned(source.size()), count);
+        writer.Finish();
+        stream.resize(writer.Full() ? 0 : writer.Length());
+        return stream;
+    };
+    for (unsigned i = 0; i < std::size(sources); ++i) {
+        bool joined = false;
+        Bytes onePass = compress(sources[i].source, 1, &joined);
+        EXPECT_FALSE(joined);
+        for (unsigned count : { 2u, 3u, 7u }) {
+            EXPECT_EQ(compress(sources[i].source, count, &joined), onePass) << "source " << i << ", " << count << " segments";
+            if (sources[i].joins)
+                EXPECT_TRUE(joined) << "source " << i << ", " << count << " segments";
+        }
+    }
+}
+
 TEST(CmpCompress, DeltaPaysOnlyForChanges) {
     Bytes old = TestBinary(300000, 20);
     Bytes edited = TestEdit(old, 50, 21);
