@@ -8,6 +8,7 @@
 #include "base/rtl/error.h"
 #include "base/rtl/mem.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -42,6 +43,25 @@ void CompressPending (ArchivePendingOp * op) {
     op->source = nullptr;
 }
 
+// A thread put to sleep on a condition variable takes a few hundred
+// microseconds to wake under Wine, more than compressing a small file: a
+// worker that runs out of jobs, and a writer that waits for one, look again
+// for this long before they sleep.
+constexpr auto POOL_WORKER_SPIN = std::chrono::microseconds(300);
+constexpr auto POOL_WRITER_SPIN = std::chrono::milliseconds(2);
+
+// Yields until done() or the time is up; what done() said last.
+template <typename Done>
+bool SpinUntil (std::chrono::steady_clock::duration time, Done done) {
+    auto end = std::chrono::steady_clock::now() + time;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
 // Worker threads started as writes need them, one fewer than the processors
 // (the writer compresses too while it waits), kept for the process's life.
 class CompressPool {
@@ -49,6 +69,7 @@ public:
     void Submit (const std::shared_ptr<ArchivePendingOp> & op) {
         std::lock_guard<std::mutex> guard(m_lock);
         m_jobs.push_back(op);
+        m_queued = m_jobs.size();
         if (m_idle) {
             m_work.notify_one();
         }
@@ -69,12 +90,17 @@ public:
                     break;
                 }
             }
+            m_queued = m_jobs.size();
             lock.unlock();
             CompressPending(op.get());
             lock.lock();
             Done(op.get());
             return;
         }
+        lock.unlock();
+        if (SpinUntil(POOL_WRITER_SPIN, [&] { return op->done.load(); }))
+            return;
+        lock.lock();
         ++m_waiters;
         m_done.wait(lock, [&] { return op->done.load(); });
         --m_waiters;
@@ -90,6 +116,11 @@ private:
     void Work () {
         std::unique_lock<std::mutex> lock(m_lock);
         for (;;) {
+            if (m_jobs.empty()) {
+                lock.unlock();
+                SpinUntil(POOL_WORKER_SPIN, [this] { return m_queued.load() != 0; });
+                lock.lock();
+            }
             while (m_jobs.empty()) {
                 ++m_idle;
                 m_work.wait(lock);
@@ -97,6 +128,7 @@ private:
             }
             std::shared_ptr<ArchivePendingOp> op = std::move(m_jobs.front());
             m_jobs.pop_front();
+            m_queued = m_jobs.size();
             op->taken = true;
             lock.unlock();
             CompressPending(op.get());
@@ -116,6 +148,7 @@ private:
     std::condition_variable                       m_work;
     std::condition_variable                       m_done;
     std::deque<std::shared_ptr<ArchivePendingOp>> m_jobs;
+    std::atomic<size_t>                           m_queued{ 0 };  // m_jobs.size(), read without the lock
     unsigned                                      m_threads = 0;
     unsigned                                      m_idle = 0;
     unsigned                                      m_waiters = 0;
