@@ -33,6 +33,12 @@ constexpr unsigned CMP_GOOD_DELTA_MATCH  = 12;
 constexpr unsigned CMP_FLUSH_COPIES      = 0x1400;
 constexpr unsigned CMP_LONG_KEY          = 8;    // bytes that key the second chain
 constexpr unsigned CMP_LONG_HASH_BITS    = 15;
+// Chains keyed on a position's first 7, 6, 5 and 4 bytes, for sources of a
+// window or more: a walk that finds no match of 8 keeps the longest shorter
+// one, the nearest of the longest length those chains name at once.
+constexpr unsigned CMP_LEVELS            = 4;
+constexpr unsigned CMP_LEVEL_MIN_BYTES   = CMP_WINDOW_SIZE;
+constexpr unsigned CMP_LEVEL_HASH_BITS   = 13;
 
 // Large plain sources are parsed in segments on threads of their own, each
 // from a fresh state at its start; the parse coming from the segment before
@@ -88,6 +94,8 @@ struct CmpWorkspace {
     CmpScratch rank;
     CmpScratch longHead;
     CmpScratch longPrev;
+    CmpScratch levelHead;
+    CmpScratch levelPrev;
     CmpScratch symbols;
     CmpScratch windowBack;
     CmpScratch deltaOffset;
@@ -98,8 +106,8 @@ struct CmpWorkspace {
     // grow with a large source or old data do not.
     void Trim () {
         constexpr size_t KEEP_BYTES = CMP_OLD_HASH_SIZE * sizeof(int32_t);
-        for (CmpScratch * scratch : { &head, &prev, &rank, &longHead, &longPrev, &symbols, &windowBack, &deltaOffset,
-                                      &oldHead, &oldPrev })
+        for (CmpScratch * scratch : { &head, &prev, &rank, &longHead, &longPrev, &levelHead, &levelPrev, &symbols,
+                                      &windowBack, &deltaOffset, &oldHead, &oldPrev })
             scratch->Trim(KEEP_BYTES);
     }
 };
@@ -169,6 +177,11 @@ inline uint64_t CmpLoad64 (const uint8_t * p) {
     return x;
 }
 
+// The first 7 - level bytes of a CmpLoad64 word.
+inline uint64_t LevelMask (unsigned level) {
+    return ~uint64_t(0) >> (8 * (level + 1));
+}
+
 inline unsigned CmpDeltaDistanceCode (int32_t offset) {
     uint32_t magnitude = offset < 0 ? uint32_t(-int64_t(offset)) : uint32_t(offset);
     return 2 * CmpMagnitudeCode(magnitude) + (offset <= 0 ? 1 : 0);
@@ -210,9 +223,12 @@ private:
     unsigned WindowFindMatch (unsigned pos, unsigned * back) const;
     unsigned WindowFindFirstLong (unsigned pos, unsigned slot, unsigned * back) const;
     unsigned WindowFindLonger (unsigned pos, int32_t candidate, unsigned count, unsigned best, unsigned * back) const;
-    unsigned LongSlot (unsigned pos) const {
-        return unsigned((CmpLoad64(m_source + pos) * 0x9E3779B97F4A7C15ull) >> (64 - m_longBits));
+    unsigned LongSlot (unsigned pos) const { return KeySlot(CmpLoad64(m_source + pos)); }
+    unsigned KeySlot (uint64_t key) const { return unsigned((key * 0x9E3779B97F4A7C15ull) >> (64 - m_longBits)); }
+    unsigned LevelSlot (unsigned level, uint64_t key) const {
+        return (level << CMP_LEVEL_HASH_BITS) + unsigned((key * 0x9E3779B97F4A7C15ull) >> (64 - CMP_LEVEL_HASH_BITS));
     }
+    unsigned WindowFindShort (unsigned pos, unsigned slot, unsigned * back) const;
     unsigned DeltaFindMatch (unsigned pos, unsigned * oldPos) const;
 
     void EmitLiteral (uint8_t byte);
@@ -246,6 +262,10 @@ private:
     int32_t * m_longHead;
     int32_t * m_longPrev;
     unsigned  m_longBits;
+    // The chains of CMP_LEVELS, or null: heads level by level, links
+    // position by position.
+    int32_t * m_levelHead = nullptr;
+    int32_t * m_levelPrev = nullptr;
     uint32_t  m_sum[8];
     unsigned  m_offset = 0;  // next position to insert
 
@@ -288,6 +308,11 @@ CmpDict::CmpDict (CmpBitWriter * writer, const uint8_t * source, unsigned source
     m_longHead = m_work->longHead.Get<int32_t>(size_t(1) << m_longBits);
     m_longPrev = m_work->longPrev.Get<int32_t>(links);
     std::fill_n(m_longHead, size_t(1) << m_longBits, CMP_WINDOW_HEAD_EMPTY);
+    if (sourceBytes >= CMP_LEVEL_MIN_BYTES) {
+        m_levelHead = m_work->levelHead.Get<int32_t>(CMP_LEVELS << CMP_LEVEL_HASH_BITS);
+        m_levelPrev = m_work->levelPrev.Get<int32_t>(CMP_LEVELS * links);
+        std::fill_n(m_levelHead, CMP_LEVELS << CMP_LEVEL_HASH_BITS, CMP_WINDOW_HEAD_EMPTY);
+    }
     m_sum[0] = 0;
     for (unsigned j = 1; j < 8; ++j)
         m_sum[j] = j <= sourceBytes ? m_sum[j - 1] + HASH32_TABLE[source[j - 1]] : 0;
@@ -333,9 +358,17 @@ void CmpDict::WindowInsert (unsigned start, unsigned count) {
         m_prev[link] = head;
         m_head[slot] = int32_t(offset);
         if (offset + CMP_LONG_KEY <= m_sourceBytes) {
-            unsigned longSlot = LongSlot(offset);
+            uint64_t word = CmpLoad64(m_source + offset);
+            unsigned longSlot = KeySlot(word);
             m_longPrev[link] = m_longHead[longSlot];
             m_longHead[longSlot] = int32_t(offset);
+            if (m_levelHead) {
+                for (unsigned level = 0; level < CMP_LEVELS; ++level) {
+                    int32_t * head = m_levelHead + LevelSlot(level, word & LevelMask(level));
+                    m_levelPrev[link * CMP_LEVELS + level] = *head;
+                    *head = int32_t(offset);
+                }
+            }
         }
         ++m_offset;
         if (offset + 7 < m_sourceBytes)
@@ -360,6 +393,8 @@ unsigned CmpDict::WindowFindMatch (unsigned pos, unsigned * back) const {
         unsigned length = WindowFindFirstLong(pos, slot, back);
         if (length)
             return length;
+        if (m_levelHead)
+            return WindowFindShort(pos, slot, back);
     }
     for (unsigned count = 1; uint32_t(pos - candidate) <= CMP_WINDOW_SIZE; ++count) {
         if (!(count % CMP_CHAIN_CHECK) && (best > CMP_GOOD_WINDOW_MATCH || count == CMP_CHAIN_LIMIT))
@@ -406,6 +441,42 @@ unsigned CmpDict::WindowFindFirstLong (unsigned pos, unsigned slot, unsigned * b
         if (length == CMP_MAX_WINDOW_MATCH || pos + length >= m_sourceBytes)
             return length;
         return WindowFindLonger(pos, candidate, step, length, back);
+    }
+    return 0;
+}
+
+// The walk below when WindowFindFirstLong found no match of 8 it would
+// reach: the longest match is shorter, and the nearest position sharing the
+// most bytes of 7 to 4 that the walk reaches is the one it keeps; else the
+// nearest sharing 3.
+unsigned CmpDict::WindowFindShort (unsigned pos, unsigned slot, unsigned * back) const {
+    constexpr unsigned MASK = CMP_WINDOW_SIZE - 1;
+    uint64_t word = CmpLoad64(m_source + pos);
+    uint32_t headRank = m_rank[m_head[slot] & MASK];
+    for (unsigned level = 0; level < CMP_LEVELS; ++level) {
+        uint64_t mask = LevelMask(level);
+        uint64_t key = word & mask;
+        for (int32_t candidate = m_levelHead[LevelSlot(level, key)];
+             uint32_t(pos - candidate) <= CMP_WINDOW_SIZE;
+             candidate = m_levelPrev[(candidate & MASK) * CMP_LEVELS + level]) {
+            if ((CmpLoad64(m_source + candidate) & mask) != key)
+                continue;
+            // Farther ones sharing as much lie farther down the chain.
+            if (headRank - m_rank[candidate & MASK] + 1 >= CMP_CHAIN_LIMIT)
+                break;
+            *back = pos - unsigned(candidate) - 1;
+            return CMP_LONG_KEY - 1 - level;
+        }
+    }
+    const uint8_t * current = m_source + pos;
+    int32_t candidate = m_head[slot];
+    for (unsigned count = 1; count < CMP_CHAIN_LIMIT && uint32_t(pos - candidate) <= CMP_WINDOW_SIZE; ++count) {
+        const uint8_t * match = m_source + candidate;
+        if (match[0] == current[0] && match[1] == current[1] && match[2] == current[2]) {
+            *back = pos - unsigned(candidate) - 1;
+            return MIN_LENGTH;
+        }
+        candidate = m_prev[candidate & MASK];
     }
     return 0;
 }
