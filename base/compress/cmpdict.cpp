@@ -142,8 +142,9 @@ public:
     }
 
 private:
-    // As many as calls usually run at once: one per processor.
-    static constexpr size_t KEEP = 16;
+    // As many as the processors of most machines run at once; more calls at
+    // once (a large source's segments) take fresh ones.
+    static constexpr size_t KEEP = 8;
 
     std::mutex                  m_lock;
     std::vector<CmpWorkspace *> m_free;

@@ -79,23 +79,25 @@ public:
         }
     }
 
-    // Returns once op is compressed, by this thread unless a worker took it.
+    // Returns once op is compressed, by this thread unless a worker took it;
+    // while a worker compresses it, this thread takes the latest queued
+    // writes, as one more worker.
     void Finish (const std::shared_ptr<ArchivePendingOp> & op) {
         std::unique_lock<std::mutex> lock(m_lock);
         if (!op->taken) {
-            op->taken = true;
             for (auto it = m_jobs.begin(); it != m_jobs.end(); ++it) {
                 if (*it == op) {
                     m_jobs.erase(it);
                     break;
                 }
             }
-            m_queued = m_jobs.size();
-            lock.unlock();
-            CompressPending(op.get());
-            lock.lock();
-            Done(op.get());
+            Run(op, &lock);
             return;
+        }
+        while (!op->done && !m_jobs.empty()) {
+            std::shared_ptr<ArchivePendingOp> other = std::move(m_jobs.back());
+            m_jobs.pop_back();
+            Run(other, &lock);
         }
         lock.unlock();
         if (SpinUntil(POOL_WRITER_SPIN, [&] { return op->done.load(); }))
@@ -128,13 +130,18 @@ private:
             }
             std::shared_ptr<ArchivePendingOp> op = std::move(m_jobs.front());
             m_jobs.pop_front();
-            m_queued = m_jobs.size();
-            op->taken = true;
-            lock.unlock();
-            CompressPending(op.get());
-            lock.lock();
-            Done(op.get());
+            Run(op, &lock);
         }
+    }
+
+    // Compresses op, just taken from the jobs under the lock.
+    void Run (const std::shared_ptr<ArchivePendingOp> & op, std::unique_lock<std::mutex> * lock) {
+        m_queued = m_jobs.size();
+        op->taken = true;
+        lock->unlock();
+        CompressPending(op.get());
+        lock->lock();
+        Done(op.get());
     }
 
     // Under m_lock: another writer may wait for the op too.
