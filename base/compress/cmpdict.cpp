@@ -12,6 +12,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -28,6 +33,21 @@ constexpr unsigned CMP_GOOD_DELTA_MATCH  = 12;
 constexpr unsigned CMP_FLUSH_COPIES      = 0x1400;
 constexpr unsigned CMP_LONG_KEY          = 8;    // bytes that key the second chain
 constexpr unsigned CMP_LONG_HASH_BITS    = 15;
+// Chains keyed on a position's first 7, 6, 5 and 4 bytes, for sources of a
+// window or more: a walk that finds no match of 8 keeps the longest shorter
+// one, the nearest of the longest length those chains name at once.
+constexpr unsigned CMP_LEVELS            = 4;
+constexpr unsigned CMP_LEVEL_MIN_BYTES   = CMP_WINDOW_SIZE;
+constexpr unsigned CMP_LEVEL_HASH_BITS   = 13;
+
+// Large plain sources are parsed in segments on threads of their own, each
+// from a fresh state at its start; the parse coming from the segment before
+// runs on until both reach the same position with no match pending, where
+// they go on alike (the parse depends on nothing else there), and takes the
+// segment's symbols from there.
+constexpr unsigned CMP_SEGMENT_MIN_BYTES = 1 << 20;
+constexpr unsigned CMP_SEGMENT_OVERLAP   = 1 << 14;
+constexpr uint32_t CMP_ITEM_COPY         = 0x80000000;  // length index << 16 | window distance minus 1
 
 constexpr unsigned CMP_SYMBOL_WINDOW = 256;  // block buffer: 256 + length index
 constexpr unsigned CMP_SYMBOL_DELTA  = 512;  // block buffer: 512 + length index
@@ -67,13 +87,15 @@ private:
     size_t m_bytes = 0;
 };
 
-// One per thread, so that compressing needs no lock.
+// One per call in progress, lent by CmpWorkspaces.
 struct CmpWorkspace {
     CmpScratch head;
     CmpScratch prev;
     CmpScratch rank;
     CmpScratch longHead;
     CmpScratch longPrev;
+    CmpScratch levelHead;
+    CmpScratch levelPrev;
     CmpScratch symbols;
     CmpScratch windowBack;
     CmpScratch deltaOffset;
@@ -84,13 +106,55 @@ struct CmpWorkspace {
     // grow with a large source or old data do not.
     void Trim () {
         constexpr size_t KEEP_BYTES = CMP_OLD_HASH_SIZE * sizeof(int32_t);
-        for (CmpScratch * scratch : { &head, &prev, &rank, &longHead, &longPrev, &symbols, &windowBack, &deltaOffset,
-                                      &oldHead, &oldPrev })
+        for (CmpScratch * scratch : { &head, &prev, &rank, &longHead, &longPrev, &levelHead, &levelPrev, &symbols,
+                                      &windowBack, &deltaOffset, &oldHead, &oldPrev })
             scratch->Trim(KEEP_BYTES);
     }
 };
 
-thread_local CmpWorkspace s_workspace;
+// Workspaces kept between calls, one taken by each call. Not one per thread:
+// a thread that compresses once and ends would leave its workspace behind,
+// and the runtime of the 64-bit build runs a thread-local object's
+// destructor after it has freed the object's storage.
+class CmpWorkspaces {
+public:
+    CmpWorkspace * Take () {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            if (!m_free.empty()) {
+                CmpWorkspace * workspace = m_free.back();
+                m_free.pop_back();
+                return workspace;
+            }
+        }
+        return new CmpWorkspace;
+    }
+    void Give (CmpWorkspace * workspace) {
+        workspace->Trim();
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            if (m_free.size() < KEEP) {
+                m_free.push_back(workspace);
+                return;
+            }
+        }
+        delete workspace;
+    }
+
+private:
+    // As many as the processors of most machines run at once; more calls at
+    // once (a large source's segments) take fresh ones.
+    static constexpr size_t KEEP = 8;
+
+    std::mutex                  m_lock;
+    std::vector<CmpWorkspace *> m_free;
+};
+
+// Never destroyed: a thread may still compress while the process ends.
+CmpWorkspaces & Workspaces () {
+    static CmpWorkspaces * s_workspaces = new CmpWorkspaces;
+    return *s_workspaces;
+}
 
 // Length of the common prefix of a and b, known to be at least start, up to max.
 inline unsigned CmpMatchLength (const uint8_t * a, const uint8_t * b, unsigned start, unsigned max) {
@@ -114,10 +178,28 @@ inline uint64_t CmpLoad64 (const uint8_t * p) {
     return x;
 }
 
+// The first 7 - level bytes of a CmpLoad64 word.
+inline uint64_t LevelMask (unsigned level) {
+    return ~uint64_t(0) >> (8 * (level + 1));
+}
+
 inline unsigned CmpDeltaDistanceCode (int32_t offset) {
     uint32_t magnitude = offset < 0 ? uint32_t(-int64_t(offset)) : uint32_t(offset);
     return 2 * CmpMagnitudeCode(magnitude) + (offset <= 0 ? 1 : 0);
 }
+
+// A segment's parse: its symbols as items (a literal's byte or a copy) and
+// the positions near its ends where it had no match pending, with the items
+// before each.
+struct CmpSegment {
+    unsigned                                  start = 0;
+    unsigned                                  next = 0;  // the next segment's start
+    unsigned                                  stop = 0;  // parsed on to a position of no match pending from here
+    std::vector<uint32_t>                     items;
+    std::vector<std::pair<unsigned, unsigned>> syncs;
+    size_t                                    first = 0;  // the stitched parse's items
+    size_t                                    last = 0;
+};
 
 class CmpDict {
 public:
@@ -128,16 +210,26 @@ public:
 
     void CompressPlain ();
     void CompressDelta ();
+    void ParseSegment (CmpSegment * segment);
+    void EncodeSegments (const std::vector<CmpSegment> & segments);
 
 private:
+    // One-step lazy matching from t with no match pending, as long as
+    // sink.Next(t, pending) agrees: each symbol goes to sink.Literal or
+    // sink.Window.
+    template <typename Sink>
+    void ParsePlain (unsigned t, Sink * sink);
     void OldIndexInit ();
     void WindowInsert (unsigned start, unsigned count);
     unsigned WindowFindMatch (unsigned pos, unsigned * back) const;
     unsigned WindowFindFirstLong (unsigned pos, unsigned slot, unsigned * back) const;
     unsigned WindowFindLonger (unsigned pos, int32_t candidate, unsigned count, unsigned best, unsigned * back) const;
-    unsigned LongSlot (unsigned pos) const {
-        return unsigned((CmpLoad64(m_source + pos) * 0x9E3779B97F4A7C15ull) >> (64 - m_longBits));
+    unsigned LongSlot (unsigned pos) const { return KeySlot(CmpLoad64(m_source + pos)); }
+    unsigned KeySlot (uint64_t key) const { return unsigned((key * 0x9E3779B97F4A7C15ull) >> (64 - m_longBits)); }
+    unsigned LevelSlot (unsigned level, uint64_t key) const {
+        return (level << CMP_LEVEL_HASH_BITS) + unsigned((key * 0x9E3779B97F4A7C15ull) >> (64 - CMP_LEVEL_HASH_BITS));
     }
+    unsigned WindowFindShort (unsigned pos, unsigned slot, unsigned * back) const;
     unsigned DeltaFindMatch (unsigned pos, unsigned * oldPos) const;
 
     void EmitLiteral (uint8_t byte);
@@ -150,6 +242,7 @@ private:
     void WriteWindowDistance (const CmpHuffCode distWindow[], unsigned back);
     void WriteDeltaDistance (const CmpHuffCode distDelta[], int32_t offset);
 
+    CmpWorkspace *  m_work;
     CmpBitWriter *  m_writer;
     const uint8_t * m_source;
     unsigned        m_sourceBytes;
@@ -170,6 +263,10 @@ private:
     int32_t * m_longHead;
     int32_t * m_longPrev;
     unsigned  m_longBits;
+    // The chains of CMP_LEVELS, or null: heads level by level, links
+    // position by position.
+    int32_t * m_levelHead = nullptr;
+    int32_t * m_levelPrev = nullptr;
     uint32_t  m_sum[8];
     unsigned  m_offset = 0;  // next position to insert
 
@@ -190,7 +287,8 @@ private:
 };
 
 CmpDict::CmpDict (CmpBitWriter * writer, const uint8_t * source, unsigned sourceBytes, const uint8_t * oldData, unsigned oldBytes)
-    : m_writer(writer)
+    : m_work(Workspaces().Take())
+    , m_writer(writer)
     , m_source(source)
     , m_sourceBytes(sourceBytes)
     , m_old(oldData)
@@ -203,36 +301,41 @@ CmpDict::CmpDict (CmpBitWriter * writer, const uint8_t * source, unsigned source
     // earlier call left in the workspace never shows in the output.
     size_t links = std::min(sourceBytes, CMP_WINDOW_SIZE);
     size_t symbols = std::min(sourceBytes, CMP_MAX_BLOCK_SYMBOLS);
-    m_head = s_workspace.head.Get<int32_t>(CMP_WINDOW_SIZE);
-    m_prev = s_workspace.prev.Get<int32_t>(links);
-    m_rank = s_workspace.rank.Get<uint32_t>(links);
+    m_head = m_work->head.Get<int32_t>(CMP_WINDOW_SIZE);
+    m_prev = m_work->prev.Get<int32_t>(links);
+    m_rank = m_work->rank.Get<uint32_t>(links);
     std::fill_n(m_head, CMP_WINDOW_SIZE, CMP_WINDOW_HEAD_EMPTY);
     m_longBits = std::min<unsigned>(std::bit_width(std::max<size_t>(links, 2) - 1), CMP_LONG_HASH_BITS);
-    m_longHead = s_workspace.longHead.Get<int32_t>(size_t(1) << m_longBits);
-    m_longPrev = s_workspace.longPrev.Get<int32_t>(links);
+    m_longHead = m_work->longHead.Get<int32_t>(size_t(1) << m_longBits);
+    m_longPrev = m_work->longPrev.Get<int32_t>(links);
     std::fill_n(m_longHead, size_t(1) << m_longBits, CMP_WINDOW_HEAD_EMPTY);
+    if (sourceBytes >= CMP_LEVEL_MIN_BYTES) {
+        m_levelHead = m_work->levelHead.Get<int32_t>(CMP_LEVELS << CMP_LEVEL_HASH_BITS);
+        m_levelPrev = m_work->levelPrev.Get<int32_t>(CMP_LEVELS * links);
+        std::fill_n(m_levelHead, CMP_LEVELS << CMP_LEVEL_HASH_BITS, CMP_WINDOW_HEAD_EMPTY);
+    }
     m_sum[0] = 0;
     for (unsigned j = 1; j < 8; ++j)
         m_sum[j] = j <= sourceBytes ? m_sum[j - 1] + HASH32_TABLE[source[j - 1]] : 0;
 
-    m_symbols = s_workspace.symbols.Get<uint16_t>(symbols);
-    m_windowBack = s_workspace.windowBack.Get<uint16_t>(symbols);
-    m_deltaOffset = m_delta ? s_workspace.deltaOffset.Get<int32_t>(symbols) : nullptr;
+    m_symbols = m_work->symbols.Get<uint16_t>(symbols);
+    m_windowBack = m_work->windowBack.Get<uint16_t>(symbols);
+    m_deltaOffset = m_delta ? m_work->deltaOffset.Get<int32_t>(symbols) : nullptr;
     if (m_delta)
         OldIndexInit();
 }
 
 CmpDict::~CmpDict () {
-    s_workspace.Trim();
+    Workspaces().Give(m_work);
 }
 
 // Every old position with 7 bytes from it, under the hash of its first 6.
 void CmpDict::OldIndexInit () {
-    m_oldHead = s_workspace.oldHead.Get<int32_t>(CMP_OLD_HASH_SIZE);
+    m_oldHead = m_work->oldHead.Get<int32_t>(CMP_OLD_HASH_SIZE);
     std::fill_n(m_oldHead, CMP_OLD_HASH_SIZE, CMP_OLD_HEAD_EMPTY);
     if (m_oldBytes < 7)
         return;
-    m_oldPrev = s_workspace.oldPrev.Get<int32_t>(m_oldBytes);
+    m_oldPrev = m_work->oldPrev.Get<int32_t>(m_oldBytes);
     uint32_t hash = 0;
     for (unsigned i = 0; i < 6; ++i)
         hash += HASH32_TABLE[m_old[i]];
@@ -256,9 +359,17 @@ void CmpDict::WindowInsert (unsigned start, unsigned count) {
         m_prev[link] = head;
         m_head[slot] = int32_t(offset);
         if (offset + CMP_LONG_KEY <= m_sourceBytes) {
-            unsigned longSlot = LongSlot(offset);
+            uint64_t word = CmpLoad64(m_source + offset);
+            unsigned longSlot = KeySlot(word);
             m_longPrev[link] = m_longHead[longSlot];
             m_longHead[longSlot] = int32_t(offset);
+            if (m_levelHead) {
+                for (unsigned level = 0; level < CMP_LEVELS; ++level) {
+                    int32_t * head = m_levelHead + LevelSlot(level, word & LevelMask(level));
+                    m_levelPrev[link * CMP_LEVELS + level] = *head;
+                    *head = int32_t(offset);
+                }
+            }
         }
         ++m_offset;
         if (offset + 7 < m_sourceBytes)
@@ -283,6 +394,8 @@ unsigned CmpDict::WindowFindMatch (unsigned pos, unsigned * back) const {
         unsigned length = WindowFindFirstLong(pos, slot, back);
         if (length)
             return length;
+        if (m_levelHead)
+            return WindowFindShort(pos, slot, back);
     }
     for (unsigned count = 1; uint32_t(pos - candidate) <= CMP_WINDOW_SIZE; ++count) {
         if (!(count % CMP_CHAIN_CHECK) && (best > CMP_GOOD_WINDOW_MATCH || count == CMP_CHAIN_LIMIT))
@@ -329,6 +442,42 @@ unsigned CmpDict::WindowFindFirstLong (unsigned pos, unsigned slot, unsigned * b
         if (length == CMP_MAX_WINDOW_MATCH || pos + length >= m_sourceBytes)
             return length;
         return WindowFindLonger(pos, candidate, step, length, back);
+    }
+    return 0;
+}
+
+// The walk below when WindowFindFirstLong found no match of 8 it would
+// reach: the longest match is shorter, and the nearest position sharing the
+// most bytes of 7 to 4 that the walk reaches is the one it keeps; else the
+// nearest sharing 3.
+unsigned CmpDict::WindowFindShort (unsigned pos, unsigned slot, unsigned * back) const {
+    constexpr unsigned MASK = CMP_WINDOW_SIZE - 1;
+    uint64_t word = CmpLoad64(m_source + pos);
+    uint32_t headRank = m_rank[m_head[slot] & MASK];
+    for (unsigned level = 0; level < CMP_LEVELS; ++level) {
+        uint64_t mask = LevelMask(level);
+        uint64_t key = word & mask;
+        for (int32_t candidate = m_levelHead[LevelSlot(level, key)];
+             uint32_t(pos - candidate) <= CMP_WINDOW_SIZE;
+             candidate = m_levelPrev[(candidate & MASK) * CMP_LEVELS + level]) {
+            if ((CmpLoad64(m_source + candidate) & mask) != key)
+                continue;
+            // Farther ones sharing as much lie farther down the chain.
+            if (headRank - m_rank[candidate & MASK] + 1 >= CMP_CHAIN_LIMIT)
+                break;
+            *back = pos - unsigned(candidate) - 1;
+            return CMP_LONG_KEY - 1 - level;
+        }
+    }
+    const uint8_t * current = m_source + pos;
+    int32_t candidate = m_head[slot];
+    for (unsigned count = 1; count < CMP_CHAIN_LIMIT && uint32_t(pos - candidate) <= CMP_WINDOW_SIZE; ++count) {
+        const uint8_t * match = m_source + candidate;
+        if (match[0] == current[0] && match[1] == current[1] && match[2] == current[2]) {
+            *back = pos - unsigned(candidate) - 1;
+            return MIN_LENGTH;
+        }
+        candidate = m_prev[candidate & MASK];
     }
     return 0;
 }
@@ -502,32 +651,148 @@ void CmpDict::BlockFlush () {
 }
 
 // One-step lazy matching: a match waits one position and gives way to a
-// strictly longer match at the next byte. A full output ends the work early:
-// the data will be stored.
-void CmpDict::CompressPlain () {
-    m_writer->Write(MIN_LENGTH - 1, 4);
+// strictly longer match at the next byte.
+template <typename Sink>
+void CmpDict::ParsePlain (unsigned t, Sink * sink) {
     unsigned pending = 0;
     unsigned pendingBack = 0;
-    for (unsigned t = 0; t < m_sourceBytes && !m_writer->Full();) {
+    while (t < m_sourceBytes && sink->Next(t, pending)) {
         unsigned back = 0;
         unsigned length = WindowFindMatch(t, &back);
         if (pending && pending >= length) {
-            EmitWindow(pending, pendingBack);
+            sink->Window(pending, pendingBack);
             WindowInsert(t, pending - 1);
             t += pending - 1;
             pending = 0;
             continue;
         }
         if (pending)
-            EmitLiteral(m_source[t - 1]);
+            sink->Literal(m_source[t - 1]);
         else if (!length)
-            EmitLiteral(m_source[t]);
+            sink->Literal(m_source[t]);
         pending = length;
         pendingBack = back;
         WindowInsert(t, 1);
         ++t;
     }
+}
+
+// A full output ends the work early: the data will be stored.
+void CmpDict::CompressPlain () {
+    struct Emitter {
+        CmpDict * dict;
+        bool Next (unsigned, unsigned) { return !dict->m_writer->Full(); }
+        void Literal (uint8_t byte) { dict->EmitLiteral(byte); }
+        void Window (unsigned length, unsigned back) { dict->EmitWindow(length, back); }
+    } emitter{ this };
+    m_writer->Write(MIN_LENGTH - 1, 4);
+    ParsePlain(0, &emitter);
     BlockFlush();
+}
+
+// The window index starts a window before the segment, as the whole
+// parse's holds it there; the hash sums count from that point, which only
+// their differences make no matter.
+void CmpDict::ParseSegment (CmpSegment * segment) {
+    struct Recorder {
+        CmpSegment * segment;
+        bool Next (unsigned t, unsigned pending) {
+            if (pending)
+                return true;
+            if (t > segment->stop)
+                return false;
+            if (t < segment->start + CMP_SEGMENT_OVERLAP || t >= segment->next)
+                segment->syncs.emplace_back(t, unsigned(segment->items.size()));
+            return true;
+        }
+        void Literal (uint8_t byte) { segment->items.push_back(byte); }
+        void Window (unsigned length, unsigned back) {
+            segment->items.push_back(CMP_ITEM_COPY | (length - MIN_LENGTH) << 16 | back);
+        }
+    } recorder{ segment };
+    // Text takes about a symbol for every three bytes.
+    segment->items.reserve((segment->stop - segment->start) / 3);
+    unsigned base = segment->start > CMP_WINDOW_SIZE ? segment->start - CMP_WINDOW_SIZE : 0;
+    m_offset = base;
+    m_sum[base & 7] = 0;
+    for (unsigned j = 1; j < 8; ++j)
+        m_sum[(base + j) & 7] = base + j <= m_sourceBytes ? m_sum[(base + j - 1) & 7] + HASH32_TABLE[m_source[base + j - 1]] : 0;
+    WindowInsert(base, segment->start - base);
+    ParsePlain(segment->start, &recorder);
+}
+
+void CmpDict::EncodeSegments (const std::vector<CmpSegment> & segments) {
+    m_writer->Write(MIN_LENGTH - 1, 4);
+    for (const CmpSegment & segment : segments) {
+        for (size_t i = segment.first; i < segment.last; ++i) {
+            uint32_t item = segment.items[i];
+            if (item & CMP_ITEM_COPY)
+                EmitWindow(MIN_LENGTH + ((item >> 16) & 0xFF), item & 0xFFFF);
+            else
+                EmitLiteral(uint8_t(item));
+        }
+    }
+    BlockFlush();
+}
+
+// Where each segment's parse takes over from the one before: the first
+// position of no match pending both reach, at or after the later one's start
+// and where the earlier one took over. False when a pair never meets.
+bool CmpStitch (std::vector<CmpSegment> * segments) {
+    unsigned joined = 0;
+    for (size_t k = 1; k < segments->size(); ++k) {
+        CmpSegment & before = (*segments)[k - 1];
+        CmpSegment & after = (*segments)[k];
+        unsigned from = std::max(after.start, joined);
+        auto a = before.syncs.begin();
+        auto b = after.syncs.begin();
+        while (a != before.syncs.end() && b != after.syncs.end() && (a->first != b->first || a->first < from)) {
+            if (a->first < b->first || a->first < from)
+                ++a;
+            else
+                ++b;
+        }
+        if (a == before.syncs.end() || b == after.syncs.end())
+            return false;
+        before.last = a->second;
+        after.first = b->second;
+        joined = a->first;
+    }
+    segments->back().last = segments->back().items.size();
+    return true;
+}
+
+// False when the segments' parses did not meet.
+bool CmpCompressSegments (CmpBitWriter * writer, const uint8_t * source, unsigned sourceBytes, unsigned count) {
+    std::vector<CmpSegment> segments(count);
+    for (unsigned k = 0; k < count; ++k) {
+        segments[k].start = unsigned(uint64_t(sourceBytes) * k / count);
+        segments[k].next  = unsigned(uint64_t(sourceBytes) * (k + 1) / count);
+        segments[k].stop  = k + 1 < count ? segments[k].next + CMP_SEGMENT_OVERLAP : sourceBytes;
+    }
+    auto parse = [source, sourceBytes] (CmpSegment * segment) {
+        CmpBitWriter unused(nullptr, 0);
+        CmpDict(&unused, source, sourceBytes, nullptr, 0).ParseSegment(segment);
+    };
+    // A segment whose thread cannot start is parsed here after the first.
+    std::vector<std::thread> threads;
+    std::vector<CmpSegment *> here = { &segments[0] };
+    for (unsigned k = 1; k < count; ++k) {
+        try {
+            threads.emplace_back(parse, &segments[k]);
+        }
+        catch (const std::system_error &) {
+            here.push_back(&segments[k]);
+        }
+    }
+    for (CmpSegment * segment : here)
+        parse(segment);
+    for (std::thread & thread : threads)
+        thread.join();
+    if (!CmpStitch(&segments))
+        return false;
+    CmpDict(writer, source, sourceBytes, nullptr, 0).EncodeSegments(segments);
+    return true;
 }
 
 // As the plain method, with copies from the old data competing; ties go to
@@ -591,8 +856,22 @@ void CmpDict::CompressDelta () {
 
 } // namespace
 
+// Items take 4 bytes a symbol, up to four times the source: too much for a
+// 32-bit address space beside the data of a download.
 void CmpCompressPlain (CmpBitWriter * writer, const uint8_t * source, unsigned sourceBytes) {
+    // Asking the system costs a round trip under Wine: once.
+    static const unsigned s_processors = std::thread::hardware_concurrency();
+    unsigned count = 1;
+    if (sizeof(void *) >= 8)
+        count = std::min(s_processors, sourceBytes / CMP_SEGMENT_MIN_BYTES);
+    CmpCompressPlainSegments(writer, source, sourceBytes, count);
+}
+
+bool CmpCompressPlainSegments (CmpBitWriter * writer, const uint8_t * source, unsigned sourceBytes, unsigned count) {
+    if (count >= 2 && CmpCompressSegments(writer, source, sourceBytes, count))
+        return true;
     CmpDict(writer, source, sourceBytes, nullptr, 0).CompressPlain();
+    return false;
 }
 
 void CmpCompressDelta (CmpBitWriter * writer, const uint8_t * source, unsigned sourceBytes, const uint8_t * oldData, unsigned oldBytes) {

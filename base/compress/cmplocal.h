@@ -192,6 +192,10 @@ bool CmpDecodePlain (CmpBitReader * reader, uint8_t * output, unsigned outputByt
 bool CmpDecodeDelta (CmpBitReader * reader, uint8_t * output, unsigned outputBytes, const uint8_t * oldData, unsigned oldBytes);
 
 void CmpCompressPlain (CmpBitWriter * writer, const uint8_t * source, unsigned sourceBytes);
+// The same stream from count segments of the source parsed on threads of
+// their own (large sources take as many as the machine has processors);
+// false when it was parsed in one pass, the segments' parses having not met.
+bool CmpCompressPlainSegments (CmpBitWriter * writer, const uint8_t * source, unsigned sourceBytes, unsigned count);
 void CmpCompressDelta (CmpBitWriter * writer, const uint8_t * source, unsigned sourceBytes, const uint8_t * oldData, unsigned oldBytes);
 
 // Magnitude code of v (0 to 0x7FFFFFFF).

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <numeric>
 #include <random>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -121,6 +122,58 @@ TEST(CmpCompress, OutputDoesNotDependOnEarlierCalls) {
     }
 }
 
+TEST(CmpCompress, SegmentsParsedApartGiveTheOnePassStream) {
+    // Sources whose parses meet soon, late (long copies of a run) or on
+    // literals only, cut into segments of a few window lengths.
+    Bytes mixed = TestText(150000, 31);
+    Bytes binary = TestBinary(120000, 32);
+    mixed.insert(mixed.end(), binary.begin(), binary.end());
+    mixed.insert(mixed.end(), 90000, 'r');
+    Bytes random = TestRandom(100000, 33);
+    mixed.insert(mixed.end(), random.begin(), random.end());
+    // Copies of 600 bytes from earlier text laid across every edge of the
+    // cuts below, in sources one byte either side of a multiple of 2, 3 and 7.
+    Bytes spanning = TestText(420001, 36);
+    for (unsigned count : { 2u, 3u, 7u }) {
+        for (unsigned k = 1; k < count; ++k) {
+            size_t edge = spanning.size() * k / count;
+            std::copy_n(spanning.begin() + (edge - 20000), 600, spanning.begin() + (edge - 300));
+        }
+    }
+    // Whether every cut's parses meet: a run's long copies may keep them
+    // apart to the end, and then the source is parsed in one pass.
+    const struct {
+        Bytes source;
+        bool  joins;
+    } sources[] = {
+        { mixed, false },
+        { TestText(400000, 34), true },
+        { Bytes(300000, 0), false },
+        { TestRandom(250000, 35), true },
+        { spanning, true },
+        { Bytes(spanning.begin(), spanning.end() - 1), true },
+        { Bytes(spanning.begin(), spanning.end() - 2), true },
+    };
+    auto compress = [] (const Bytes & source, unsigned count, bool * joined) {
+        Bytes stream(source.size());
+        CmpBitWriter writer(stream.data(), unsigned(stream.size()));
+        *joined = CmpCompressPlainSegments(&writer, source.data(), unsigned(source.size()), count);
+        writer.Finish();
+        stream.resize(writer.Full() ? 0 : writer.Length());
+        return stream;
+    };
+    for (unsigned i = 0; i < std::size(sources); ++i) {
+        bool joined = false;
+        Bytes onePass = compress(sources[i].source, 1, &joined);
+        EXPECT_FALSE(joined);
+        for (unsigned count : { 2u, 3u, 7u }) {
+            EXPECT_EQ(compress(sources[i].source, count, &joined), onePass) << "source " << i << ", " << count << " segments";
+            if (sources[i].joins)
+                EXPECT_TRUE(joined) << "source " << i << ", " << count << " segments";
+        }
+    }
+}
+
 TEST(CmpCompress, DeltaPaysOnlyForChanges) {
     Bytes old = TestBinary(300000, 20);
     Bytes edited = TestEdit(old, 50, 21);
@@ -191,6 +244,86 @@ TEST(CmpCompress, WindowReachesBack32768Bytes) {
         Bytes output;
         EXPECT_TRUE(TestDecompress(packed, source.size(), &output));
         EXPECT_EQ(output, source);
+    }
+}
+
+TEST(CmpCompress, ShortCopyIsTheNearestOfTheLongestTheWalkReaches) {
+    // The target "abcdefgQ" and, before it, a copy source far back, then
+    // maybe 300 blockers sharing only 3 bytes with the target and with the
+    // target less its first byte (a walk of the chain stops after 255
+    // positions), then copy sources near. No match of 8 anywhere.
+    constexpr int FAR = -1;
+    constexpr int LAST_BLOCKER = -2;
+    const struct {
+        const char *              name;
+        const char *              far;
+        bool                      blocked;
+        std::vector<const char *> nears;
+        unsigned                  length;
+        int                       from;  // FAR, LAST_BLOCKER or a near's index
+    } cases[] = {
+        { "7 far, reached", "abcdefgP", false, {}, 7, FAR },
+        { "7 far, blocked; 5 near", "abcdefgP", true, { "abcdeR" }, 5, 0 },
+        { "two 5s near: the nearer", "abcdefgP", true, { "abcdeR", "abcdeS" }, 5, 1 },
+        { "6 far, blocked; 4 and 5 near", "abcdefP", true, { "abcdeR", "abcdS" }, 5, 0 },
+        { "5 far, blocked; only 3s near", "abcdeP", true, {}, 3, LAST_BLOCKER },
+    };
+    // Runs of high bytes, which compress and hold nothing the target could
+    // copy; each copy source and the target follow a byte of their own, so
+    // that no copy reaches into them from before.
+    auto filler = [] (Bytes * source, size_t bytes) {
+        for (size_t i = 0; i < bytes; ++i)
+            source->push_back(uint8_t(0x80 + i % 16));
+    };
+    uint8_t separator = 0;
+    auto put = [&] (Bytes * source, const char * text, bool alone = true) {
+        if (alone)
+            source->push_back(++separator);
+        size_t at = source->size();
+        source->insert(source->end(), text, text + strlen(text));
+        return at;
+    };
+    for (const auto & c : cases) {
+        // Below a window and above it: the chains of a large source name
+        // the copy a small one's walk finds.
+        for (size_t lead : { size_t(100), size_t(40000) }) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(lead) + " bytes first");
+            Bytes source;
+            separator = 0;
+            filler(&source, lead);
+            std::vector<size_t> from = { put(&source, c.far) };
+            filler(&source, 10);
+            for (unsigned k = 0; c.blocked && k < 300; ++k) {
+                from.resize(1);
+                from.push_back(put(&source, "abcZbcdY", false));
+                filler(&source, 2);
+            }
+            size_t lastBlocker = from.back();
+            from.resize(1);
+            for (const char * near : c.nears) {
+                from.push_back(put(&source, near));
+                filler(&source, 20);
+            }
+            size_t target = put(&source, "abcdefgQ");
+            filler(&source, 100);
+            size_t expected = c.from == FAR ? from[0] : c.from == LAST_BLOCKER ? lastBlocker : from[1 + c.from];
+
+            Bytes packed = TestCompress(source);
+            const TestSymbol * atTarget = nullptr;
+            size_t pos = 0;
+            TestStream stream = TestParse(packed, source.size());
+            for (const TestBlock & block : stream.blocks) {
+                for (const TestSymbol & symbol : block.symbols) {
+                    if (pos == target)
+                        atTarget = &symbol;
+                    pos += symbol.kind == TestSymbol::LITERAL ? 1 : symbol.value;
+                }
+            }
+            ASSERT_NE(atTarget, nullptr);
+            EXPECT_EQ(atTarget->kind, TestSymbol::WINDOW);
+            EXPECT_EQ(atTarget->value, c.length);
+            EXPECT_EQ(atTarget->distance, int64_t(target - expected));
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "base/rtl/error.h"
 #include "base/rtl/mem.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -42,6 +43,25 @@ void CompressPending (ArchivePendingOp * op) {
     op->source = nullptr;
 }
 
+// A thread put to sleep on a condition variable takes a few hundred
+// microseconds to wake under Wine, more than compressing a small file: a
+// worker that runs out of jobs, and a writer that waits for one, look again
+// for this long before they sleep.
+constexpr auto POOL_WORKER_SPIN = std::chrono::microseconds(300);
+constexpr auto POOL_WRITER_SPIN = std::chrono::milliseconds(2);
+
+// Yields until done() or the time is up; what done() said last.
+template <typename Done>
+bool SpinUntil (std::chrono::steady_clock::duration time, Done done) {
+    auto end = std::chrono::steady_clock::now() + time;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
 // Worker threads started as writes need them, one fewer than the processors
 // (the writer compresses too while it waits), kept for the process's life.
 class CompressPool {
@@ -49,6 +69,7 @@ public:
     void Submit (const std::shared_ptr<ArchivePendingOp> & op) {
         std::lock_guard<std::mutex> guard(m_lock);
         m_jobs.push_back(op);
+        m_queued = m_jobs.size();
         if (m_idle) {
             m_work.notify_one();
         }
@@ -58,23 +79,30 @@ public:
         }
     }
 
-    // Returns once op is compressed, by this thread unless a worker took it.
+    // Returns once op is compressed, by this thread unless a worker took it;
+    // while a worker compresses it, this thread takes the latest queued
+    // writes, as one more worker.
     void Finish (const std::shared_ptr<ArchivePendingOp> & op) {
         std::unique_lock<std::mutex> lock(m_lock);
         if (!op->taken) {
-            op->taken = true;
             for (auto it = m_jobs.begin(); it != m_jobs.end(); ++it) {
                 if (*it == op) {
                     m_jobs.erase(it);
                     break;
                 }
             }
-            lock.unlock();
-            CompressPending(op.get());
-            lock.lock();
-            Done(op.get());
+            Run(op, &lock);
             return;
         }
+        while (!op->done && !m_jobs.empty()) {
+            std::shared_ptr<ArchivePendingOp> other = std::move(m_jobs.back());
+            m_jobs.pop_back();
+            Run(other, &lock);
+        }
+        lock.unlock();
+        if (SpinUntil(POOL_WRITER_SPIN, [&] { return op->done.load(); }))
+            return;
+        lock.lock();
         ++m_waiters;
         m_done.wait(lock, [&] { return op->done.load(); });
         --m_waiters;
@@ -90,6 +118,11 @@ private:
     void Work () {
         std::unique_lock<std::mutex> lock(m_lock);
         for (;;) {
+            if (m_jobs.empty()) {
+                lock.unlock();
+                SpinUntil(POOL_WORKER_SPIN, [this] { return m_queued.load() != 0; });
+                lock.lock();
+            }
             while (m_jobs.empty()) {
                 ++m_idle;
                 m_work.wait(lock);
@@ -97,12 +130,18 @@ private:
             }
             std::shared_ptr<ArchivePendingOp> op = std::move(m_jobs.front());
             m_jobs.pop_front();
-            op->taken = true;
-            lock.unlock();
-            CompressPending(op.get());
-            lock.lock();
-            Done(op.get());
+            Run(op, &lock);
         }
+    }
+
+    // Compresses op, just taken from the jobs under the lock.
+    void Run (const std::shared_ptr<ArchivePendingOp> & op, std::unique_lock<std::mutex> * lock) {
+        m_queued = m_jobs.size();
+        op->taken = true;
+        lock->unlock();
+        CompressPending(op.get());
+        lock->lock();
+        Done(op.get());
     }
 
     // Under m_lock: another writer may wait for the op too.
@@ -116,6 +155,7 @@ private:
     std::condition_variable                       m_work;
     std::condition_variable                       m_done;
     std::deque<std::shared_ptr<ArchivePendingOp>> m_jobs;
+    std::atomic<size_t>                           m_queued{ 0 };  // m_jobs.size(), read without the lock
     unsigned                                      m_threads = 0;
     unsigned                                      m_idle = 0;
     unsigned                                      m_waiters = 0;
