@@ -375,11 +375,15 @@ void WorldPortalSetUp (CMsgTestPortalServer & portal, const std::vector<WorldAcc
     // Each connection has a thread of its own: its hello names the account
     // of its proof.
     portal.SetObserver([] (const std::wstring & line) {
-        thread_local std::wstring s_named;
-        if (!line.compare(0, 6, L"hello "))
-            s_named = line.substr(6, line.find(L' ', 6) - 6);
+        // Plain characters: the 64-bit runtime runs a thread-local object's
+        // destructor after it has freed the object's storage.
+        thread_local wchar_t s_named[256];
+        if (!line.compare(0, 6, L"hello ")) {
+            const std::wstring named = line.substr(6, line.find(L' ', 6) - 6);
+            wcsncpy(s_named, named.c_str(), std::size(s_named) - 1);
+        }
         if (line == L"proof ok")
-            WorldPrint(L"portal: login of %s", s_named.c_str());
+            WorldPrint(L"portal: login of %s", s_named);
         else if (line == L"proof bad")
             WorldPrint(L"portal: login refused: wrong e-mail or password");
         else

@@ -48,21 +48,25 @@ HThread               s_workers[NUM_WORKERS];
 volatile LONG         s_idleRole = -1;
 
 // The waiting thread's event, made on its first wait and kept: auto-reset,
-// and never left signalled once a wait returns.
-struct W9xWaitEvent {
-    HANDLE event = nullptr;
-    ~W9xWaitEvent () {
-        if (event)
-            CloseHandle(event);
-    }
-    HANDLE Get () {
-        if (!event)
-            event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+// and never left signalled once a wait returns. The system closes it as the
+// thread ends: the 64-bit runtime runs a thread-local object's destructor
+// after it has freed the object's storage, so no such object may own it.
+void NTAPI CloseWaitEvent (void * event) {
+    if (event)
+        CloseHandle(event);
+}
+
+HANDLE WaitEvent () {
+    static const DWORD slot = FlsAlloc(CloseWaitEvent);
+    ASSERT(slot != FLS_OUT_OF_INDEXES);
+    HANDLE event = FlsGetValue(slot);
+    if (!event) {
+        event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
         ASSERT(event);
-        return event;
+        FlsSetValue(slot, event);
     }
-};
-thread_local W9xWaitEvent s_waitEvent;
+    return event;
+}
 
 // Under Wine, sleeping on an event and being woken costs two round trips to
 // its server, more than reading a few KiB. So a waiter yields for a short
@@ -343,7 +347,7 @@ bool Wait (IoFile * file, unsigned opId, unsigned ms) {
         CLockGuard guard(s_workerLock);
         if (!waiter.link.IsLinked())
             return true;
-        waiter.event = s_waitEvent.Get();
+        waiter.event = WaitEvent();
     }
     if (WaitForSingleObject(waiter.event, ms) == WAIT_OBJECT_0)
         return true;
