@@ -107,6 +107,7 @@ protected:
         ParamSetFlag(PARAM_FLAG_FQDN, 0);
         MainTestRestoreHooks();
         MainResetState();
+        InstallResetStrings();  // the run handed them over; a later test may again
         DnGetHooks() = m_savedDn;
         // What the fixture's own tear-down leaves to do: start-up closed the
         // archive and its context is gone.
