@@ -247,7 +247,7 @@ private:
         } while (symbols > CMP_STEP_SYMBOLS && bits.Input() <= inLimit && out <= outLimit);
         cursor->out = out;
         *budget = symbols;
-        bits.Finish(reader);
+        bits.Finish(reader, m_scratch);
         return true;
     }
 

@@ -68,9 +68,10 @@ public:
         *used = m_used;
         return m_data + 4 * m_word;
     }
-    // Moves past bits consumed through another reader; the next Refill reads from there.
-    void Skip (unsigned bits) {
-        m_used += bits;
+    // Moves to bits past the start of the word that Ahead returned, consumed
+    // through another reader; the next Refill reads from there.
+    void Seek (unsigned bits) {
+        m_used = bits;
         Advance();
     }
 
@@ -135,8 +136,6 @@ public:
         }
         if (last)
             memset(scratch + 4 * words, 0, margin);
-        m_start = scratch;
-        m_startUsed = used;
         m_in = scratch;
         m_buf = 0;
         m_count = 0;
@@ -144,8 +143,9 @@ public:
         Consume(used);
         return scratch + 4 * words - (last ? 0 : margin);
     }
-    // Hands the bits consumed back to reader.
-    void Finish (CmpBitReader * reader) const { reader->Skip(unsigned(m_in - m_start) * 8 - (m_count & 63) - m_startUsed); }
+    // Hands the bits consumed back to reader, which Start copied into
+    // scratch; neither has changed since. The loop needs no record of them.
+    void Finish (CmpBitReader * reader, const uint8_t * scratch) const { reader->Seek(unsigned(m_in - scratch) * 8 - (m_count & 63)); }
 
     const uint8_t * Input () const { return m_in; }
     void Refill () {
@@ -173,8 +173,6 @@ private:
     uint64_t        m_buf;      // the next bits, left-aligned
     unsigned        m_count;    // bits of m_buf that come from before m_in, in the low 6 bits
     const uint8_t * m_in;       // next byte to load
-    const uint8_t * m_start;
-    unsigned        m_startUsed;  // bits of the first word the reader had consumed
 };
 
 // Writes whole words into a buffer of the source's size rounded down to a
