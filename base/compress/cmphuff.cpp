@@ -135,36 +135,52 @@ void CmpHuffClear (CmpHuffDecoder * decoder) {
     decoder->m_listCount = 0;
 }
 
+// Symbols first to first + count - 1, all of one code length, as a table's
+// records send them.
+struct CmpLengthRun {
+    uint16_t first;
+    uint8_t  count;
+    uint8_t  length;  // CMP_LENGTH_NONE: no code
+};
+
 // Places each symbol's code of a table whose kind is KIND: its direct
 // entries, or its mark and its place in the long codes' list. Codes of a
 // length go down from next[length] in symbol order; listAt[length] is where
-// that length's long codes begin in the list.
+// that length's long codes begin in the list. A run's symbols take
+// neighbouring codes of one length: its checks are made once for all.
 template <CmpTableKind KIND>
-void CmpHuffPlace (CmpHuffDecoder * decoder, const uint8_t lengths[], unsigned count, uint32_t next[], unsigned listAt[]) {
+void CmpHuffPlace (CmpHuffDecoder * decoder, const CmpLengthRun runs[], unsigned runCount, uint32_t next[], unsigned listAt[]) {
     const unsigned directBits = decoder->m_directBits;
     CmpHuffAlphabet alphabet = decoder->m_alphabet;
     alphabet.kind = KIND;
-    for (unsigned symbol = 0; symbol < count; ++symbol) {
-        unsigned length = lengths[symbol];
+    // The runs go down from the last symbol; codes are given from the first.
+    for (const CmpLengthRun * run = runs + runCount; run-- != runs;) {
+        unsigned length = run->length;
         if (length == CMP_LENGTH_NONE)
             continue;
-        uint32_t code = next[length]--;
+        uint32_t code = next[length];
+        next[length] -= run->count;
+        unsigned symbol = run->first;
+        const unsigned end = symbol + run->count;
         if (length <= directBits) {
-            uint32_t entry = CmpHuffEntry(alphabet, symbol, length, code);
-            CmpHuffFill(decoder->m_direct + (code << (directBits - length)), 1u << (directBits - length), entry);
+            const unsigned shift = directBits - length;
+            for (; symbol < end; ++symbol, --code)
+                CmpHuffFill(decoder->m_direct + (code << shift), 1u << shift, CmpHuffEntry(alphabet, symbol, length, code));
         }
         else {
-            decoder->m_direct[code >> (length - directBits)] = CMP_ENTRY_LONG_MARK;
-            decoder->m_list[listAt[length]++] = uint16_t(symbol);
+            for (; symbol < end; ++symbol, --code) {
+                decoder->m_direct[code >> (length - directBits)] = CMP_ENTRY_LONG_MARK;
+                decoder->m_list[listAt[length]++] = uint16_t(symbol);
+            }
         }
     }
 }
 
-// Builds the decoding table of count symbols with the given lengths
-// (CMP_LENGTH_NONE for symbols without a code), of which groupCount[n]
-// have length n. Codes are laid out from the counts alone, so that one pass
-// over the symbols places them without sorting.
-void CmpHuffBuild (CmpHuffDecoder * decoder, const uint8_t lengths[], unsigned count, const unsigned groupCount[CMP_MAX_CODE_BITS + 1]) {
+// Builds the decoding table from the runs of its symbols' lengths, listed
+// from the last symbol down, of which groupCount[n] symbols have length n.
+// Codes are laid out from the counts alone, so that one pass over the runs
+// places them without sorting.
+void CmpHuffBuild (CmpHuffDecoder * decoder, const CmpLengthRun runs[], unsigned runCount, const unsigned groupCount[CMP_MAX_CODE_BITS + 1]) {
     const unsigned directBits = decoder->m_directBits;
     uint32_t next[CMP_MAX_CODE_BITS + 1];
     unsigned listAt[CMP_MAX_CODE_BITS + 1];
@@ -217,13 +233,13 @@ void CmpHuffBuild (CmpHuffDecoder * decoder, const uint8_t lengths[], unsigned c
 
     switch (decoder->m_alphabet.kind) {
         case CMP_TABLE_SYMBOLS:
-            CmpHuffPlace<CMP_TABLE_SYMBOLS>(decoder, lengths, count, next, listAt);
+            CmpHuffPlace<CMP_TABLE_SYMBOLS>(decoder, runs, runCount, next, listAt);
             break;
         case CMP_TABLE_LITLEN:
-            CmpHuffPlace<CMP_TABLE_LITLEN>(decoder, lengths, count, next, listAt);
+            CmpHuffPlace<CMP_TABLE_LITLEN>(decoder, runs, runCount, next, listAt);
             break;
         case CMP_TABLE_DIST_WINDOW:
-            CmpHuffPlace<CMP_TABLE_DIST_WINDOW>(decoder, lengths, count, next, listAt);
+            CmpHuffPlace<CMP_TABLE_DIST_WINDOW>(decoder, runs, runCount, next, listAt);
             break;
     }
 
@@ -280,9 +296,13 @@ const CmpHuffDecoder & CmpHuffRecordDecoder () {
     struct CmpRecordDecoder : CmpHuffDecoder {
         CmpRecordDecoder () {
             unsigned groupCount[CMP_MAX_CODE_BITS + 1] = {};
-            for (uint8_t bits : s_recordBits)
-                ++groupCount[bits];
-            CmpHuffBuild(this, s_recordBits.data(), CMP_RECORD_VALUES, groupCount);
+            CmpLengthRun runs[CMP_RECORD_VALUES];
+            for (unsigned value = 0; value < CMP_RECORD_VALUES; ++value) {
+                unsigned symbol = CMP_RECORD_VALUES - 1 - value;
+                runs[value] = { uint16_t(symbol), 1, s_recordBits[symbol] };
+                ++groupCount[s_recordBits[symbol]];
+            }
+            CmpHuffBuild(this, runs, CMP_RECORD_VALUES, groupCount);
         }
     };
     static const CmpRecordDecoder s_decoder;
@@ -306,12 +326,10 @@ void CmpHuffReadTable (CmpBitReader * reader, CmpHuffDecoder * decoder, CmpHuffA
     decoder->m_alphabet = alphabet;
     decoder->m_directBits = alphabet.kind == CMP_TABLE_DIST_WINDOW ? CMP_DIRECT_BITS_DIST : CMP_DIRECT_BITS;
     unsigned count = reader->Read(16);
-    // Runs are stored 8 bytes at a time, downward from their last symbol: the
-    // bytes below a run are its lower symbols', written later, or padding.
-    constexpr unsigned PAD = 8;
-    uint8_t lengthsInline[PAD + CMP_LIST_INLINE];
-    uint8_t * storage = count <= CMP_LIST_INLINE ? lengthsInline : (uint8_t *)MEM_ALLOC(PAD + count);
-    uint8_t * lengths = storage + PAD;
+    // A record sends a run of at least one symbol.
+    CmpLengthRun runsInline[CMP_LIST_INLINE];
+    CmpLengthRun * runs = count <= CMP_LIST_INLINE ? runsInline : (CmpLengthRun *)MEM_ALLOC(count * sizeof(CmpLengthRun));
+    unsigned runCount = 0;
 
     // Records run downward from the last symbol; length 0 means no code,
     // except in a table of one symbol.
@@ -339,9 +357,7 @@ void CmpHuffReadTable (CmpBitReader * reader, CmpHuffDecoder * decoder, CmpHuffA
             groupCount[codeBits] += run + 1;
             symbolCount += run + 1;
         }
-        // A run is at most 8 symbols: one store.
-        uint64_t pattern = length * 0x0101010101010101ull;
-        memcpy(lengths + c + 1 - PAD, &pattern, PAD);
+        runs[runCount++] = { uint16_t(c - int(run)), uint8_t(run + 1), length };
         c -= int(run) + 1;
     }
     *reader = bits;
@@ -352,13 +368,14 @@ void CmpHuffReadTable (CmpBitReader * reader, CmpHuffDecoder * decoder, CmpHuffA
     else {
         // A table without codes names its last symbol, decoded from no bits.
         if (count && !symbolCount) {
-            lengths[count - 1] = 0;
+            runs[0] = { uint16_t(count - 1), 1, 0 };
+            runCount = 1;
             groupCount[0] = 1;
         }
-        CmpHuffBuild(decoder, lengths, count, groupCount);
+        CmpHuffBuild(decoder, runs, runCount, groupCount);
     }
-    if (storage != lengthsInline)
-        MemFree(storage);
+    if (runs != runsInline)
+        MemFree(runs);
 }
 
 void CmpHuffBuildLengths (const uint32_t sortedFreq[], unsigned n, unsigned groupCount[CMP_MAX_CODE_BITS + 1]) {

@@ -37,9 +37,9 @@ public:
     void Refill () {
         Advance();
         if (m_word + 3 <= m_words) [[likely]]
-            Fill(m_data + 4 * m_word);
+            m_rack = Fill(m_data + 4 * m_word, m_used);
         else
-            RefillTail();
+            m_rack = FillTail(m_data, m_words, m_word, m_used);
     }
     // Whether the word holding the next bit lies at least words before the end.
     bool WordsLeft (size_t words) const { return m_word + (m_used >> 5) + words <= m_words; }
@@ -76,13 +76,14 @@ public:
     }
 
 private:
-    [[gnu::noinline]] void RefillTail () {
+    // Static, so that a reader kept in registers stays there.
+    [[gnu::noinline]] static uint64_t FillTail (const uint8_t * data, size_t words, size_t word, unsigned used) {
         uint8_t tail[12] = {};
         for (size_t k = 0; k < 3; ++k) {
-            if (m_word + k < m_words)
-                memcpy(tail + 4 * k, m_data + 4 * (m_word + k), 4);
+            if (word + k < words)
+                memcpy(tail + 4 * k, data + 4 * (word + k), 4);
         }
-        Fill(tail);
+        return Fill(tail, used);
     }
     void Advance () {
         m_word += m_used >> 5;
@@ -90,9 +91,9 @@ private:
     }
     // The 64 bits from the position out of the three words at p: the first
     // two make the high bits of a little-endian load once its halves swap.
-    void Fill (const uint8_t * p) {
+    static uint64_t Fill (const uint8_t * p, unsigned used) {
         uint64_t pair = std::rotl(CmpLoad64(p), 32);
-        m_rack = pair << m_used | uint64_t(CmpLoad32(p + 8)) >> (32 - m_used);
+        return pair << used | uint64_t(CmpLoad32(p + 8)) >> (32 - used);
     }
 
     uint64_t        m_rack = 0;   // the next bits, left-aligned
