@@ -115,16 +115,20 @@ uint32_t CmpHuffBaseEntry (unsigned base, unsigned extraBits, unsigned bits, uin
     return uint32_t(symbol) << 16 | bits;
 }
 
-// The entries of one short code, four to a store: a compiler that does not
-// vectorise the plain loop stores them one by one, 2048 a table.
+// The entries of one short code (a power of 2 of them), four to a store: a
+// compiler that does not vectorise the plain loop stores them one by one,
+// 2048 a table. Up to 8 take two stores at the ends, without a loop whose
+// count the branches would have to guess.
 [[gnu::always_inline]] inline void CmpHuffFill (uint32_t * first, unsigned count, uint32_t entry) {
-    if (count < 4) {
-        for (unsigned i = 0; i < count; ++i)
-            first[i] = entry;
+    if (count <= 2) {
+        first[0] = entry;
+        first[count - 1] = entry;
         return;
     }
     const uint32_t quad[4] = { entry, entry, entry, entry };
-    for (unsigned i = 0; i < count; i += 4)
+    memcpy(first, quad, sizeof(quad));
+    memcpy(first + count - 4, quad, sizeof(quad));
+    for (unsigned i = 4; i < count - 4; i += 4)
         memcpy(first + i, quad, sizeof(quad));
 }
 
