@@ -103,6 +103,9 @@ private:
     unsigned        m_used = 0;   // ...and the bits of it (and beyond) consumed
 };
 
+// Copies words 32-bit words from source to target, the bytes of each reversed.
+void CmpSwapWords (uint8_t * target, const uint8_t * source, size_t words);
+
 // Unchecked input from a copy of part of a stream whose words were
 // byte-swapped, so that its bits run in byte order: a refill loads 8 bytes at
 // any byte and leaves at least 56 bits to consume and all 64 to look at. The
@@ -121,20 +124,7 @@ public:
         const uint8_t * source = reader->Ahead(&words, &used);
         bool last = words <= scratchWords;
         words = last ? words : scratchWords;
-        // Two words at a time: swapping 8 bytes also swaps the words.
-        size_t i = 0;
-        for (; i + 2 <= words; i += 2) {
-            uint64_t pair;
-            memcpy(&pair, source + 4 * i, 8);
-            pair = std::rotl(__builtin_bswap64(pair), 32);
-            memcpy(scratch + 4 * i, &pair, 8);
-        }
-        if (i < words) {
-            uint32_t word;
-            memcpy(&word, source + 4 * i, 4);
-            word = __builtin_bswap32(word);
-            memcpy(scratch + 4 * i, &word, 4);
-        }
+        CmpSwapWords(scratch, source, words);
         if (last)
             memset(scratch + 4 * words, 0, margin);
         m_in = scratch;
