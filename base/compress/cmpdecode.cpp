@@ -13,6 +13,7 @@
 #include "base/compress/cmplocal.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #if defined(__x86_64__) || defined(__i386__)
@@ -354,7 +355,14 @@ void CmpSwapWords (uint8_t * target, const uint8_t * source, size_t words) {
     if (CmpHasAvx2())
         i = CmpSwapWordsAvx2(target, source, words);
 #endif
-    for (; i < words; ++i) {
+    // Two words at a time: swapping 8 bytes also swaps the words.
+    for (; i + 2 <= words; i += 2) {
+        uint64_t pair;
+        memcpy(&pair, source + 4 * i, 8);
+        pair = std::rotl(__builtin_bswap64(pair), 32);
+        memcpy(target + 4 * i, &pair, 8);
+    }
+    if (i < words) {
         uint32_t word;
         memcpy(&word, source + 4 * i, 4);
         word = __builtin_bswap32(word);
