@@ -343,7 +343,7 @@ void CmpHuffReadTable (CmpBitReader * reader, CmpHuffDecoder * decoder, CmpHuffA
     unsigned symbolCount = 0;
     // A record takes at most 16 bits: two fit a refill and leave the 32
     // that a long code's lookup looks at. The reader is copied so that it
-    // stays in registers: the stores of lengths may alias anything in memory.
+    // stays in registers: the stores of runs may alias anything in memory.
     CmpBitReader bits = *reader;
     for (int c = int(count) - 1, n = 0; c >= 0; ++n) {
         if (!(n & 1))
