@@ -13,8 +13,12 @@
 #include "base/compress/cmplocal.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -94,6 +98,28 @@ bool CmpHasBmi2 () {
         return __builtin_cpu_supports("bmi2") != 0;
     }();
     return s_bmi2;
+}
+#endif
+
+#if defined(__x86_64__) || defined(__i386__)
+bool CmpHasAvx2 () {
+    static const bool s_avx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return s_avx2;
+}
+
+// Eight words a step; returns the words swapped.
+[[gnu::target("avx2")]] size_t CmpSwapWordsAvx2 (uint8_t * target, const uint8_t * source, size_t words) {
+    const __m256i reverse = _mm256_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12,
+                                             3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
+    size_t i = 0;
+    for (; i + 8 <= words; i += 8) {
+        __m256i chunk = _mm256_loadu_si256((const __m256i *)(source + 4 * i));
+        _mm256_storeu_si256((__m256i *)(target + 4 * i), _mm256_shuffle_epi8(chunk, reverse));
+    }
+    return i;
 }
 #endif
 
@@ -247,7 +273,7 @@ private:
         } while (symbols > CMP_STEP_SYMBOLS && bits.Input() <= inLimit && out <= outLimit);
         cursor->out = out;
         *budget = symbols;
-        bits.Finish(reader);
+        bits.Finish(reader, m_scratch);
         return true;
     }
 
@@ -320,6 +346,29 @@ private:
 };
 
 } // namespace
+
+// The unchecked loop's copy of the input is a pass over all of it: wide
+// steps where the processor has them.
+void CmpSwapWords (uint8_t * target, const uint8_t * source, size_t words) {
+    size_t i = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    if (CmpHasAvx2())
+        i = CmpSwapWordsAvx2(target, source, words);
+#endif
+    // Two words at a time: swapping 8 bytes also swaps the words.
+    for (; i + 2 <= words; i += 2) {
+        uint64_t pair;
+        memcpy(&pair, source + 4 * i, 8);
+        pair = std::rotl(__builtin_bswap64(pair), 32);
+        memcpy(target + 4 * i, &pair, 8);
+    }
+    if (i < words) {
+        uint32_t word;
+        memcpy(&word, source + 4 * i, 4);
+        word = __builtin_bswap32(word);
+        memcpy(target + 4 * i, &word, 4);
+    }
+}
 
 bool CmpDecodePlain (CmpBitReader * reader, uint8_t * output, unsigned outputBytes) {
     return CmpBlockDecoder<false>(output, outputBytes, nullptr, 0).Run(reader);

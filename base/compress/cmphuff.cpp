@@ -115,16 +115,20 @@ uint32_t CmpHuffBaseEntry (unsigned base, unsigned extraBits, unsigned bits, uin
     return uint32_t(symbol) << 16 | bits;
 }
 
-// The entries of one short code, four to a store: a compiler that does not
-// vectorise the plain loop stores them one by one, 2048 a table.
-void CmpHuffFill (uint32_t * first, unsigned count, uint32_t entry) {
-    if (count < 4) {
-        for (unsigned i = 0; i < count; ++i)
-            first[i] = entry;
+// The entries of one short code (a power of 2 of them), four to a store: a
+// compiler that does not vectorise the plain loop stores them one by one,
+// 2048 a table. Up to 8 take two stores at the ends, without a loop whose
+// count the branches would have to guess.
+[[gnu::always_inline]] inline void CmpHuffFill (uint32_t * first, unsigned count, uint32_t entry) {
+    if (count <= 2) {
+        first[0] = entry;
+        first[count - 1] = entry;
         return;
     }
     const uint32_t quad[4] = { entry, entry, entry, entry };
-    for (unsigned i = 0; i < count; i += 4)
+    memcpy(first, quad, sizeof(quad));
+    memcpy(first + count - 4, quad, sizeof(quad));
+    for (unsigned i = 4; i < count - 4; i += 4)
         memcpy(first + i, quad, sizeof(quad));
 }
 
@@ -135,99 +139,118 @@ void CmpHuffClear (CmpHuffDecoder * decoder) {
     decoder->m_listCount = 0;
 }
 
-// Builds the decoding table of count symbols with the given lengths
-// (CMP_LENGTH_NONE for symbols without a code).
-void CmpHuffBuild (CmpHuffDecoder * decoder, const uint8_t lengths[], unsigned count) {
+// Symbols first to first + count - 1, all of one code length, as a table's
+// records send them.
+struct CmpLengthRun {
+    uint16_t first;
+    uint8_t  count;
+    uint8_t  length;  // CMP_LENGTH_NONE: no code
+};
+
+// Places each symbol's code of a table whose kind is KIND: its direct
+// entries, or its mark and its place in the long codes' list. Codes of a
+// length go down from next[length] in symbol order; listAt[length] is where
+// that length's long codes begin in the list. A run's symbols take
+// neighbouring codes of one length: its checks are made once for all.
+template <CmpTableKind KIND>
+void CmpHuffPlace (CmpHuffDecoder * decoder, const CmpLengthRun runs[], unsigned runCount, uint32_t next[], unsigned listAt[]) {
     const unsigned directBits = decoder->m_directBits;
-    const CmpHuffAlphabet alphabet = decoder->m_alphabet;
-    unsigned groupCount[CMP_MAX_CODE_BITS + 1] = {};
-    unsigned total = 0;
-    for (unsigned symbol = 0; symbol < count; ++symbol) {
-        if (lengths[symbol] != CMP_LENGTH_NONE) {
-            ++groupCount[lengths[symbol]];
-            ++total;
+    CmpHuffAlphabet alphabet = decoder->m_alphabet;
+    alphabet.kind = KIND;
+    // The runs go down from the last symbol; codes are given from the first.
+    for (const CmpLengthRun * run = runs + runCount; run-- != runs;) {
+        unsigned length = run->length;
+        if (length == CMP_LENGTH_NONE)
+            continue;
+        uint32_t code = next[length];
+        next[length] -= run->count;
+        unsigned symbol = run->first;
+        const unsigned end = symbol + run->count;
+        if (length <= directBits) {
+            const unsigned shift = directBits - length;
+            for (; symbol < end; ++symbol, --code)
+                CmpHuffFill(decoder->m_direct + (code << shift), 1u << shift, CmpHuffEntry(alphabet, symbol, length, code));
+        }
+        else {
+            for (; symbol < end; ++symbol, --code) {
+                decoder->m_direct[code >> (length - directBits)] = CMP_ENTRY_LONG_MARK;
+                decoder->m_list[listAt[length]++] = uint16_t(symbol);
+            }
         }
     }
+}
 
+// Builds the decoding table from the runs of its symbols' lengths, listed
+// from the last symbol down, of which groupCount[n] symbols have length n.
+// Codes are laid out from the counts alone, so that one pass over the runs
+// places them without sorting.
+void CmpHuffBuild (CmpHuffDecoder * decoder, const CmpLengthRun runs[], unsigned runCount, const unsigned groupCount[CMP_MAX_CODE_BITS + 1]) {
+    const unsigned directBits = decoder->m_directBits;
+    uint32_t next[CMP_MAX_CODE_BITS + 1];
+    unsigned listAt[CMP_MAX_CODE_BITS + 1];
+    int64_t value = 0;  // the next free code of the length; -1 once the code space is full
     unsigned longCount = 0;
-    for (unsigned length = directBits + 1; length <= CMP_MAX_CODE_BITS; ++length)
-        longCount += groupCount[length];
+    uint32_t lowest = 0;
+    unsigned lowestBits = 0;
+    for (unsigned length = 0; length <= CMP_MAX_CODE_BITS; ++length) {
+        unsigned n = groupCount[length];
+        if (n) {
+            // Over-full: a code would fall below zero.
+            if (int64_t(n) > value + 1) {
+                CmpHuffClear(decoder);
+                return;
+            }
+            next[length] = uint32_t(value);
+            listAt[length] = longCount;
+            if (length > directBits)
+                longCount += n;
+            value -= n;
+            lowest = uint32_t(value + 1);
+            lowestBits = length;
+        }
+        value = value * 2 + 1;
+    }
+
     if (longCount > decoder->m_listAlloc) {
         if (decoder->m_list != decoder->m_listInline)
             MemFree(decoder->m_list);
         decoder->m_list = (uint16_t *)MEM_ALLOC(longCount * sizeof(uint16_t));
         decoder->m_listAlloc = longCount;
     }
-
-    // Symbols ordered by (length, symbol): the order codes are assigned in.
-    uint16_t sortedInline[CMP_LIST_INLINE];
-    uint16_t * sorted = total <= CMP_LIST_INLINE ? sortedInline : (uint16_t *)MEM_ALLOC(total * sizeof(uint16_t));
-    unsigned offset[CMP_MAX_CODE_BITS + 1];
-    for (unsigned length = 0, sum = 0; length <= CMP_MAX_CODE_BITS; ++length) {
-        offset[length] = sum;
-        sum += groupCount[length];
-    }
-    for (unsigned symbol = 0; symbol < count; ++symbol) {
-        if (lengths[symbol] != CMP_LENGTH_NONE)
-            sorted[offset[lengths[symbol]]++] = uint16_t(symbol);
-    }
-
     // A complete code writes every direct entry.
-    uint64_t space = 0;
-    for (unsigned length = 0; length <= CMP_MAX_CODE_BITS; ++length)
-        space += uint64_t(groupCount[length]) << (CMP_MAX_CODE_BITS - length);
-    if (space == uint64_t(1) << CMP_MAX_CODE_BITS) {
+    if (value == -1) {
         decoder->m_rangeCount = 0;
         decoder->m_listCount = 0;
     }
     else {
         CmpHuffClear(decoder);
     }
-    bool valid = true;
-    uint32_t value = 0;  // wraps below zero once a length is over-full
-    uint32_t lowest = 0;
-    unsigned lowestBits = 0;
-    unsigned index = 0;
-    for (unsigned length = 0; valid && length <= CMP_MAX_CODE_BITS && index < total; ++length) {
-        for (unsigned i = 0; i < groupCount[length]; ++i) {
-            unsigned symbol = sorted[index++];
-            if (value >= (1u << length)) {
-                valid = false;
-                break;
-            }
-            if (length <= directBits) {
-                uint32_t entry = CmpHuffEntry(alphabet, symbol, length, value);
-                uint32_t first = value << (directBits - length);
-                CmpHuffFill(decoder->m_direct + first, 1u << (directBits - length), entry);
-            }
-            else {
-                decoder->m_direct[value >> (length - directBits)] = CMP_ENTRY_LONG_MARK;
-                decoder->m_list[decoder->m_listCount++] = uint16_t(symbol);
-            }
-            lowest = value;
-            lowestBits = length;
-            --value;
-        }
-        if (valid && length > directBits && groupCount[length]) {
-            CmpHuffRange & range = decoder->m_range[decoder->m_rangeCount++];
-            range.lowest = lowest << (32 - length);
-            range.position = decoder->m_listCount - 1;
-            range.bits = length;
-        }
-        value = value * 2 + 1;
+    for (unsigned length = directBits + 1; length <= CMP_MAX_CODE_BITS; ++length) {
+        if (!groupCount[length])
+            continue;
+        CmpHuffRange & range = decoder->m_range[decoder->m_rangeCount++];
+        range.lowest = (next[length] - groupCount[length] + 1) << (32 - length);
+        range.position = listAt[length] + groupCount[length] - 1;
+        range.bits = length;
     }
-    if (sorted != sortedInline)
-        MemFree(sorted);
+    decoder->m_listCount = longCount;
 
-    if (!valid) {
-        CmpHuffClear(decoder);
-        return;
+    switch (decoder->m_alphabet.kind) {
+        case CMP_TABLE_SYMBOLS:
+            CmpHuffPlace<CMP_TABLE_SYMBOLS>(decoder, runs, runCount, next, listAt);
+            break;
+        case CMP_TABLE_LITLEN:
+            CmpHuffPlace<CMP_TABLE_LITLEN>(decoder, runs, runCount, next, listAt);
+            break;
+        case CMP_TABLE_DIST_WINDOW:
+            CmpHuffPlace<CMP_TABLE_DIST_WINDOW>(decoder, runs, runCount, next, listAt);
+            break;
     }
 
     // Below the lowest code nothing is coded. Bit patterns there decode as
     // symbol 0 without input, except inside the 8-bit prefix that begins the
     // lowest code when that code is longer than 8 bits: those are corrupt.
-    if (total && lowestBits > 8) {
+    if (lowestBits > 8) {
         uint32_t left = lowest << (32 - lowestBits);
         unsigned from = (left >> 24) << (directBits - 8);
         unsigned to = left >> (32 - directBits);
@@ -275,7 +298,16 @@ CmpHuffDecoder::~CmpHuffDecoder () {
 
 const CmpHuffDecoder & CmpHuffRecordDecoder () {
     struct CmpRecordDecoder : CmpHuffDecoder {
-        CmpRecordDecoder () { CmpHuffBuild(this, s_recordBits.data(), CMP_RECORD_VALUES); }
+        CmpRecordDecoder () {
+            unsigned groupCount[CMP_MAX_CODE_BITS + 1] = {};
+            CmpLengthRun runs[CMP_RECORD_VALUES];
+            for (unsigned value = 0; value < CMP_RECORD_VALUES; ++value) {
+                unsigned symbol = CMP_RECORD_VALUES - 1 - value;
+                runs[value] = { uint16_t(symbol), 1, s_recordBits[symbol] };
+                ++groupCount[s_recordBits[symbol]];
+            }
+            CmpHuffBuild(this, runs, CMP_RECORD_VALUES, groupCount);
+        }
     };
     static const CmpRecordDecoder s_decoder;
     return s_decoder;
@@ -298,52 +330,56 @@ void CmpHuffReadTable (CmpBitReader * reader, CmpHuffDecoder * decoder, CmpHuffA
     decoder->m_alphabet = alphabet;
     decoder->m_directBits = alphabet.kind == CMP_TABLE_DIST_WINDOW ? CMP_DIRECT_BITS_DIST : CMP_DIRECT_BITS;
     unsigned count = reader->Read(16);
-    // Runs are stored 8 bytes at a time, downward from their last symbol: the
-    // bytes below a run are its lower symbols', written later, or padding.
-    constexpr unsigned PAD = 8;
-    uint8_t lengthsInline[PAD + CMP_LIST_INLINE];
-    uint8_t * storage = count <= CMP_LIST_INLINE ? lengthsInline : (uint8_t *)MEM_ALLOC(PAD + count);
-    uint8_t * lengths = storage + PAD;
+    // A record sends a run of at least one symbol.
+    CmpLengthRun runsInline[CMP_LIST_INLINE];
+    CmpLengthRun * runs = count <= CMP_LIST_INLINE ? runsInline : (CmpLengthRun *)MEM_ALLOC(count * sizeof(CmpLengthRun));
+    unsigned runCount = 0;
 
     // Records run downward from the last symbol; length 0 means no code,
     // except in a table of one symbol.
     const CmpHuffDecoder & records = CmpHuffRecordDecoder();
     bool valid = true;
+    unsigned groupCount[CMP_MAX_CODE_BITS + 1] = {};
     unsigned symbolCount = 0;
     // A record takes at most 16 bits: two fit a refill and leave the 32
-    // that a long code's lookup looks at.
+    // that a long code's lookup looks at. The reader is copied so that it
+    // stays in registers: the stores of runs may alias anything in memory.
+    CmpBitReader bits = *reader;
     for (int c = int(count) - 1, n = 0; c >= 0; ++n) {
         if (!(n & 1))
-            reader->Refill();
-        unsigned value = CmpHuffDecode(records, reader);
+            bits.Refill();
+        unsigned value = CmpHuffDecode(records, &bits);
         unsigned run = value >> 5;
         if (value >= CMP_RECORD_VALUES || int(run) > c) {
             valid = false;
             break;
         }
-        unsigned bits = value & 31;
+        unsigned codeBits = value & 31;
         uint8_t length = CMP_LENGTH_NONE;
-        if (bits || count < 2) {
-            length = uint8_t(bits);
+        if (codeBits || count < 2) {
+            length = uint8_t(codeBits);
+            groupCount[codeBits] += run + 1;
             symbolCount += run + 1;
         }
-        uint64_t pattern = length * 0x0101010101010101ull;
-        for (int end = c + 1; end > c - int(run); end -= int(PAD))
-            memcpy(lengths + end - PAD, &pattern, PAD);
+        runs[runCount++] = { uint16_t(c - int(run)), uint8_t(run + 1), length };
         c -= int(run) + 1;
     }
+    *reader = bits;
 
     if (!valid) {
         CmpHuffClear(decoder);
     }
     else {
         // A table without codes names its last symbol, decoded from no bits.
-        if (count && !symbolCount)
-            lengths[count - 1] = 0;
-        CmpHuffBuild(decoder, lengths, count);
+        if (count && !symbolCount) {
+            runs[0] = { uint16_t(count - 1), 1, 0 };
+            runCount = 1;
+            groupCount[0] = 1;
+        }
+        CmpHuffBuild(decoder, runs, runCount, groupCount);
     }
-    if (storage != lengthsInline)
-        MemFree(storage);
+    if (runs != runsInline)
+        MemFree(runs);
 }
 
 void CmpHuffBuildLengths (const uint32_t sortedFreq[], unsigned n, unsigned groupCount[CMP_MAX_CODE_BITS + 1]) {

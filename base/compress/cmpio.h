@@ -37,9 +37,9 @@ public:
     void Refill () {
         Advance();
         if (m_word + 3 <= m_words) [[likely]]
-            Fill(m_data + 4 * m_word);
+            m_rack = Fill(m_data + 4 * m_word, m_used);
         else
-            RefillTail();
+            m_rack = FillTail(m_data, m_words, m_word, m_used);
     }
     // Whether the word holding the next bit lies at least words before the end.
     bool WordsLeft (size_t words) const { return m_word + (m_used >> 5) + words <= m_words; }
@@ -68,20 +68,22 @@ public:
         *used = m_used;
         return m_data + 4 * m_word;
     }
-    // Moves past bits consumed through another reader; the next Refill reads from there.
-    void Skip (unsigned bits) {
-        m_used += bits;
+    // Moves to bits past the start of the word that Ahead returned, consumed
+    // through another reader; the next Refill reads from there.
+    void Seek (unsigned bits) {
+        m_used = bits;
         Advance();
     }
 
 private:
-    [[gnu::noinline]] void RefillTail () {
+    // Static, so that a reader kept in registers stays there.
+    [[gnu::noinline]] static uint64_t FillTail (const uint8_t * data, size_t words, size_t word, unsigned used) {
         uint8_t tail[12] = {};
         for (size_t k = 0; k < 3; ++k) {
-            if (m_word + k < m_words)
-                memcpy(tail + 4 * k, m_data + 4 * (m_word + k), 4);
+            if (word + k < words)
+                memcpy(tail + 4 * k, data + 4 * (word + k), 4);
         }
-        Fill(tail);
+        return Fill(tail, used);
     }
     void Advance () {
         m_word += m_used >> 5;
@@ -89,9 +91,9 @@ private:
     }
     // The 64 bits from the position out of the three words at p: the first
     // two make the high bits of a little-endian load once its halves swap.
-    void Fill (const uint8_t * p) {
+    static uint64_t Fill (const uint8_t * p, unsigned used) {
         uint64_t pair = std::rotl(CmpLoad64(p), 32);
-        m_rack = pair << m_used | uint64_t(CmpLoad32(p + 8)) >> (32 - m_used);
+        return pair << used | uint64_t(CmpLoad32(p + 8)) >> (32 - used);
     }
 
     uint64_t        m_rack = 0;   // the next bits, left-aligned
@@ -100,6 +102,9 @@ private:
     size_t          m_word = 0;   // the word holding the rack's first bit...
     unsigned        m_used = 0;   // ...and the bits of it (and beyond) consumed
 };
+
+// Copies words 32-bit words from source to target, the bytes of each reversed.
+void CmpSwapWords (uint8_t * target, const uint8_t * source, size_t words);
 
 // Unchecked input from a copy of part of a stream whose words were
 // byte-swapped, so that its bits run in byte order: a refill loads 8 bytes at
@@ -119,24 +124,9 @@ public:
         const uint8_t * source = reader->Ahead(&words, &used);
         bool last = words <= scratchWords;
         words = last ? words : scratchWords;
-        // Two words at a time: swapping 8 bytes also swaps the words.
-        size_t i = 0;
-        for (; i + 2 <= words; i += 2) {
-            uint64_t pair;
-            memcpy(&pair, source + 4 * i, 8);
-            pair = std::rotl(__builtin_bswap64(pair), 32);
-            memcpy(scratch + 4 * i, &pair, 8);
-        }
-        if (i < words) {
-            uint32_t word;
-            memcpy(&word, source + 4 * i, 4);
-            word = __builtin_bswap32(word);
-            memcpy(scratch + 4 * i, &word, 4);
-        }
+        CmpSwapWords(scratch, source, words);
         if (last)
             memset(scratch + 4 * words, 0, margin);
-        m_start = scratch;
-        m_startUsed = used;
         m_in = scratch;
         m_buf = 0;
         m_count = 0;
@@ -144,8 +134,9 @@ public:
         Consume(used);
         return scratch + 4 * words - (last ? 0 : margin);
     }
-    // Hands the bits consumed back to reader.
-    void Finish (CmpBitReader * reader) const { reader->Skip(unsigned(m_in - m_start) * 8 - (m_count & 63) - m_startUsed); }
+    // Hands the bits consumed back to reader, which Start copied into
+    // scratch; neither has changed since. The loop needs no record of them.
+    void Finish (CmpBitReader * reader, const uint8_t * scratch) const { reader->Seek(unsigned(m_in - scratch) * 8 - (m_count & 63)); }
 
     const uint8_t * Input () const { return m_in; }
     void Refill () {
@@ -173,8 +164,6 @@ private:
     uint64_t        m_buf;      // the next bits, left-aligned
     unsigned        m_count;    // bits of m_buf that come from before m_in, in the low 6 bits
     const uint8_t * m_in;       // next byte to load
-    const uint8_t * m_start;
-    unsigned        m_startUsed;  // bits of the first word the reader had consumed
 };
 
 // Writes whole words into a buffer of the source's size rounded down to a
