@@ -156,7 +156,9 @@ void PrefSetLocalDefaults (bool withDevice) {
 }
 
 void PrefCalcDeviceWords (uint32_t caps, uint32_t memory, int m20, int m21, uint32_t out[6]) {
-    uint32_t mb = (memory + 0x80000) >> 20;
+    // Rounded in 64 bits: a card of 4 GiB or more reports 0xffffffff bytes,
+    // which must not wrap to a card of no memory.
+    const uint32_t mb = (uint32_t) (((uint64_t) memory + 0x80000) >> 20);
     out[0]      = (caps & 0x808000) == 0x808000 && m20 >= 2;
     out[1]      = (caps & 0x8000) && mb >= 64 && (caps & 0x800000) && m20 >= 1;
     if (!(caps & 0x100) || mb < 32)

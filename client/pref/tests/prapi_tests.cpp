@@ -73,6 +73,9 @@ TEST(PrefDevice, WordsFromCapsMemoryAndMetrics) {
         // Memory rounds to the nearest MB: just under 64 MB counts as 64.
         { 0x808100, (64u << 20) - 0x80000, 1, 1, { 0, 1, 2, 2, 3, 0 } },
         { 0x808100, (64u << 20) - 0x80001, 1, -1, { 0, 0, 1, 1, 3, 0 } },
+        // The most a card reports, and just below where rounding passes 32 bits.
+        { 0x808100, 0xFFFFFFFFu, 2, 2, { 1, 1, 3, 2, 3, 0 } },
+        { 0x808100, 0xFFF7FFFFu, 2, 2, { 1, 1, 3, 2, 3, 0 } },
     };
     for (const auto & c : cases) {
         uint32_t words[6];
