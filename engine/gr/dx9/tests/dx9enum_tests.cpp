@@ -211,6 +211,13 @@ TEST(Dx9Guard, GuardsOnTwoThreadsCatchTheirOwnFaults) {
 }
 
 TEST_F(Dx9Binding, AFaultWhileBindingLeavesItEmptyAndIsLogged) {
+    // Asking for the interface binds without a reference, so an earlier test
+    // may have left it bound: a reference given back unloads it.
+    if (Dx9BindIsLoaded()) {
+        Dx9BindAcquire();
+        Dx9Unbind();
+    }
+    ASSERT_FALSE(Dx9BindIsLoaded());
     LogQueueReader * reader = LogQueueCreate(0);
     Dx9BindSetTestHook(FaultInsideTheBinding);
     EXPECT_FALSE(Dx9BindAcquire());
