@@ -41,12 +41,6 @@ constexpr unsigned NAME_CHARS            = 128;
 constexpr unsigned STOP_POLL_MS          = 10;
 constexpr uint32_t SETTINGS_FILE_ID      = 1;
 
-// A last attempt the reconnection delay has passed: a new server, or one
-// whose delay a test has ended, may be tried at once.
-unsigned AttemptLongAgo (unsigned now) {
-    return now - SERVER_RETRY_MS - 1;
-}
-
 const wchar_t SETTINGS_SECTION[] = L"File";
 const wchar_t SETTINGS_PORT[]    = L"ClientPort";
 
@@ -71,6 +65,12 @@ Greeting MakeGreeting () {
 // Signed difference: the clock wraps.
 int Since (unsigned now, unsigned then) {
     return (int) (now - then);
+}
+
+// Whether srv waits out a delay after its last attempt or loss: a new
+// server, or one whose delay a test has ended, owes none.
+bool Within (const FileServer * srv, unsigned now, unsigned delay) {
+    return !srv->mayTryNow && Since(now, srv->lastAttempt) < (int) delay;
 }
 
 unsigned ReadClientPort () {
@@ -267,7 +267,7 @@ void CheckCurrent (unsigned now) {
 void CloseUnanswered (unsigned now) {
     FcSrvState & s = s_fcSrv;
     for (FileServer * srv = s.servers.Head(); srv; srv = s.servers.Next(srv)) {
-        if (!srv->sock || (srv->flags & FCSRV_FLAG_ANSWERED) || Since(now, srv->lastAttempt) < (int) SERVER_RETRY_MS)
+        if (!srv->sock || (srv->flags & FCSRV_FLAG_ANSWERED) || Within(srv, now, SERVER_RETRY_MS))
             continue;
         LogPrintf(LOG_INFO, "FcSrv: server %08x did not answer within %u ms", srv->GetValue(), SERVER_RETRY_MS);
         IoSocketShutdown(srv->sock, true);
@@ -285,11 +285,10 @@ void DestroyServer (FileServer * srv) {
 } // namespace
 
 void FcSrvEndReconnectDelays () {
-    CLockGuard     guard(s_fcSrv.lock);
-    const unsigned now = FcSrvNow();
+    CLockGuard guard(s_fcSrv.lock);
     for (FileServer * srv = s_fcSrv.servers.Head(); srv; srv = s_fcSrv.servers.Next(srv))
         if (!srv->sock)
-            srv->lastAttempt = AttemptLongAgo(now);
+            srv->mayTryNow = true;
 }
 
 FileServer::FileServer (const NetAddress & address, unsigned grp, unsigned now)
@@ -297,7 +296,7 @@ FileServer::FileServer (const NetAddress & address, unsigned grp, unsigned now)
 , addr(address)
 , lookupPort(AddrGetPort(address))
 , group(grp)
-, lastAttempt(AttemptLongAgo(now)) {
+, lastAttempt(now) {
 }
 
 FcSrvState::FcSrvState () {
@@ -338,9 +337,9 @@ void FcSrvConnect (unsigned group) {
         FileServer *        chosen = nullptr;
         bool                recent = false;
         for (FileServer * srv = list.Head(); srv; srv = list.Next(srv)) {
-            if (Since(now, srv->lastAttempt) < (int) GROUP_RETRY_MS)
+            if (Within(srv, now, GROUP_RETRY_MS))
                 recent = true;
-            if (!chosen && !srv->connectId && !srv->sock && Since(now, srv->lastAttempt) >= (int) SERVER_RETRY_MS)
+            if (!chosen && !srv->connectId && !srv->sock && !Within(srv, now, SERVER_RETRY_MS))
                 chosen = srv;
         }
         if (recent || !chosen)
@@ -348,6 +347,7 @@ void FcSrvConnect (unsigned group) {
 
         list.LinkTail(chosen);
         chosen->lastAttempt = now;
+        chosen->mayTryNow   = false;
         if (chosen->flags & FCSRV_FLAG_SWITCH_PORT) {
             chosen->flags &= ~FCSRV_FLAG_SWITCH_PORT;
             AddrSetPort(&chosen->addr, OtherPort(*chosen));
@@ -364,6 +364,7 @@ void FcSrvLost (FileServer * srv) {
     FcSrvState & s = s_fcSrv;
     srv->flags &= ~FCSRV_FLAG_READY;
     srv->lastAttempt = FcSrvNow();
+    srv->mayTryNow   = false;
     if (srv != s.currSrv)
         return;
     s.currSrv = nullptr;
@@ -391,7 +392,7 @@ void FcSrvSelect () {
                     continue;
                 }
                 int since = Since(now, srv->lastAttempt);
-                if (since >= (int) SETTLING_MIN_MS && since <= (int) SETTLING_MAX_MS)
+                if (!srv->mayTryNow && since >= (int) SETTLING_MIN_MS && since <= (int) SETTLING_MAX_MS)
                     ++settling;
             }
             unsigned tried = ready + settling;

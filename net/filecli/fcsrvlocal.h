@@ -35,6 +35,7 @@ struct FileServer : THashKeyVal<uint32_t> {
     unsigned   connectId   = 0;  // of a pending connect
     unsigned   latency     = 0;
     unsigned   lastAttempt;      // or the last loss
+    bool       mayTryNow   = true;  // no delay owed since lastAttempt: new, or ended by a test
     IoSocket * sock        = nullptr;
     unsigned   ackBytes    = 0;  // file bytes since the last acknowledgement
     unsigned   idleClock   = 0;  // last receive

@@ -209,6 +209,7 @@ protected:
         FileServer * srv = FcSrvFindOrAdd(MakeAddr(ip, FILECLI_DEFAULT_PORT), group);
         srv->latency     = latency;
         srv->lastAttempt = FcSrvNow();
+        srv->mayTryNow   = false;
         srv->exeFileId   = ip;
         if (ready)
             srv->flags |= FCSRV_FLAG_READY;

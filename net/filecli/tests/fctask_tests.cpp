@@ -176,12 +176,9 @@ TEST_F(FcTask, AServerThatSendsABadChecksumIsTriedAgain) {
         CLockGuard guard(s_fcSrv.lock);
         return !s_fcSrv.currSrv && s_fcSrv.servers.Head() && !s_fcSrv.servers.Head()->sock;
     }));
-    {
-        // The file client's own context runs on the system clock: its 10 s
-        // are taken off the server's last attempt.
-        CLockGuard guard(s_fcSrv.lock);
-        s_fcSrv.servers.Head()->lastAttempt -= 10000;
-    }
+    // The file client's own context runs on the system clock: the 10-s
+    // reconnection delay is ended, not waited out.
+    FcSrvEndReconnectDelays();
     BecomeCurrent();
     ASSERT_TRUE(WaitTask(seq));
     EXPECT_EQ(FcTestPattern(3000, 1), Stream(A));
