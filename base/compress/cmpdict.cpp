@@ -33,11 +33,13 @@ constexpr unsigned CMP_GOOD_DELTA_MATCH  = 12;
 constexpr unsigned CMP_FLUSH_COPIES      = 0x1400;
 constexpr unsigned CMP_LONG_KEY          = 8;    // bytes that key the second chain
 constexpr unsigned CMP_LONG_HASH_BITS    = 15;
-// Chains keyed on a position's first 7, 6, 5 and 4 bytes, for sources of a
-// window or more: a walk that finds no match of 8 keeps the longest shorter
-// one, the nearest of the longest length those chains name at once.
+// Chains keyed on a position's first 7, 6, 5 and 4 bytes, for sources of
+// 8 KiB or more: a walk that finds no match of 8 keeps the longest shorter
+// one, the nearest of the longest length those chains name at once. Below
+// that the hash chains are short and keeping four more costs about as much
+// as it saves (more on repetitive data, less on varied text).
 constexpr unsigned CMP_LEVELS            = 4;
-constexpr unsigned CMP_LEVEL_MIN_BYTES   = CMP_WINDOW_SIZE;
+constexpr unsigned CMP_LEVEL_MIN_BYTES   = 8 << 10;
 constexpr unsigned CMP_LEVEL_HASH_BITS   = 13;
 
 // Large plain sources are parsed in segments on threads of their own, each

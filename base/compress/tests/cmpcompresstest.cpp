@@ -284,9 +284,9 @@ TEST(CmpCompress, ShortCopyIsTheNearestOfTheLongestTheWalkReaches) {
         return at;
     };
     for (const auto & c : cases) {
-        // Below a window and above it: the chains of a large source name
-        // the copy a small one's walk finds.
-        for (size_t lead : { size_t(100), size_t(40000) }) {
+        // A small source's walk and the chains of larger ones, from their
+        // least size up, name the same copy.
+        for (size_t lead : { size_t(100), size_t(10000), size_t(40000) }) {
             SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(lead) + " bytes first");
             Bytes source;
             separator = 0;
