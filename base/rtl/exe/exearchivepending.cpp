@@ -8,6 +8,7 @@
 #include "base/rtl/error.h"
 #include "base/rtl/mem.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -32,10 +33,19 @@ struct ArchivePendingOp {
 
 namespace {
 
+using PendingJob = std::vector<std::shared_ptr<ArchivePendingOp>>;
+
 // The queue waits for its oldest write beyond these, so that a writer far
-// ahead of the workers holds a bounded copy of its data.
-constexpr size_t   PENDING_MAX_OPS   = 256;
+// ahead of the workers holds a bounded copy of its data; many small writes
+// may wait, so that every worker has several jobs ahead.
+constexpr size_t   PENDING_MAX_OPS   = 1024;
 constexpr uint64_t PENDING_MAX_BYTES = sizeof(void *) >= 8 ? 64u << 20 : 24u << 20;
+
+// Writes are handed to the workers in jobs of about this many source bytes:
+// under Wine, taking the pool's lock while workers contend for it costs
+// more than compressing a small file, and so does waking a worker.
+constexpr uint64_t JOB_BYTES = 32 << 10;
+constexpr size_t   JOB_OPS   = 32;
 
 void CompressPending (ArchivePendingOp * op) {
     op->stored = ExeStoredBufferCreate(op->source, op->bytes, op->flags);
@@ -62,13 +72,14 @@ bool SpinUntil (std::chrono::steady_clock::duration time, Done done) {
     return true;
 }
 
-// Worker threads started as writes need them, one fewer than the processors
+// Worker threads started as jobs need them, one fewer than the processors
 // (the writer compresses too while it waits), kept for the process's life.
+// A job's writes are compressed in order, each marked done as it is.
 class CompressPool {
 public:
-    void Submit (const std::shared_ptr<ArchivePendingOp> & op) {
+    void Submit (PendingJob && job) {
         std::lock_guard<std::mutex> guard(m_lock);
-        m_jobs.push_back(op);
+        m_jobs.push_back(std::move(job));
         m_queued = m_jobs.size();
         if (m_idle) {
             m_work.notify_one();
@@ -79,25 +90,27 @@ public:
         }
     }
 
-    // Returns once op is compressed, by this thread unless a worker took it;
-    // while a worker compresses it, this thread takes the latest queued
-    // writes, as one more worker.
+    // Returns once op, submitted, is compressed: by this thread with the
+    // rest of its job unless a worker took it; while a worker compresses
+    // it, this thread takes the latest queued writes, as one more worker.
     void Finish (const std::shared_ptr<ArchivePendingOp> & op) {
         std::unique_lock<std::mutex> lock(m_lock);
         if (!op->taken) {
             for (auto it = m_jobs.begin(); it != m_jobs.end(); ++it) {
-                if (*it == op) {
+                if (std::find(it->begin(), it->end(), op) != it->end()) {
+                    PendingJob job = std::move(*it);
                     m_jobs.erase(it);
+                    Run(&job, &lock, nullptr);
                     break;
                 }
             }
-            Run(op, &lock);
+            ASSERT(op->done);
             return;
         }
         while (!op->done && !m_jobs.empty()) {
-            std::shared_ptr<ArchivePendingOp> other = std::move(m_jobs.back());
+            PendingJob other = std::move(m_jobs.back());
             m_jobs.pop_back();
-            Run(other, &lock);
+            Run(&other, &lock, op.get());
         }
         lock.unlock();
         if (SpinUntil(POOL_WRITER_SPIN, [&] { return op->done.load(); }))
@@ -128,37 +141,54 @@ private:
                 m_work.wait(lock);
                 --m_idle;
             }
-            std::shared_ptr<ArchivePendingOp> op = std::move(m_jobs.front());
+            PendingJob job = std::move(m_jobs.front());
             m_jobs.pop_front();
-            Run(op, &lock);
+            Run(&job, &lock, nullptr);
         }
     }
 
-    // Compresses op, just taken from the jobs under the lock.
-    void Run (const std::shared_ptr<ArchivePendingOp> & op, std::unique_lock<std::mutex> * lock) {
+    // Compresses the writes of a job just taken from the jobs under the
+    // lock. Once awaited is done, the job's writes not yet begun go back
+    // to the jobs, for the workers.
+    void Run (PendingJob * job, std::unique_lock<std::mutex> * lock, const ArchivePendingOp * awaited) {
         m_queued = m_jobs.size();
-        op->taken = true;
+        for (const std::shared_ptr<ArchivePendingOp> & op : *job)
+            op->taken = true;
         lock->unlock();
-        CompressPending(op.get());
+        size_t next = 0;
+        while (next < job->size() && !(awaited && awaited->done)) {
+            ArchivePendingOp * op = (*job)[next++].get();
+            CompressPending(op);
+            Done(op);
+        }
         lock->lock();
-        Done(op.get());
+        if (next < job->size()) {
+            PendingJob rest(job->begin() + (ptrdiff_t) next, job->end());
+            for (const std::shared_ptr<ArchivePendingOp> & op : rest)
+                op->taken = false;
+            m_jobs.push_back(std::move(rest));
+            m_queued = m_jobs.size();
+        }
     }
 
-    // Under m_lock: another writer may wait for the op too.
+    // Without the lock; another writer may wait for the op. A waiter counts
+    // itself before it looks at done, so one of the two sees the other.
     void Done (ArchivePendingOp * op) {
         op->done = true;
-        if (m_waiters)
+        if (m_waiters.load()) {
+            std::lock_guard<std::mutex> guard(m_lock);
             m_done.notify_all();
+        }
     }
 
-    std::mutex                                    m_lock;
-    std::condition_variable                       m_work;
-    std::condition_variable                       m_done;
-    std::deque<std::shared_ptr<ArchivePendingOp>> m_jobs;
-    std::atomic<size_t>                           m_queued{ 0 };  // m_jobs.size(), read without the lock
-    unsigned                                      m_threads = 0;
-    unsigned                                      m_idle = 0;
-    unsigned                                      m_waiters = 0;
+    std::mutex                   m_lock;
+    std::condition_variable      m_work;
+    std::condition_variable      m_done;
+    std::deque<PendingJob>       m_jobs;
+    std::atomic<size_t>          m_queued{ 0 };  // m_jobs.size(), read without the lock
+    unsigned                     m_threads = 0;
+    unsigned                     m_idle = 0;
+    std::atomic<unsigned>        m_waiters{ 0 };
 };
 
 // Never destroyed: its workers may still wait on it while the process ends.
@@ -180,7 +210,8 @@ void ExeArchive::QueueWrite (uint32_t fileId, unsigned stream, const void * data
     if (!(flags & ARCHIVE_WRITE_RAW) && bytes > 8) {
         op->source = MEM_ALLOC(bytes);
         memcpy(op->source, data, bytes);
-        Compressors().Submit(op);
+        m_gathered.push_back(op);
+        m_gatheredBytes += bytes;
     }
     else {
         op->stored = ExeStoredBufferCreate(data, bytes, flags);
@@ -191,6 +222,8 @@ void ExeArchive::QueueWrite (uint32_t fileId, unsigned stream, const void * data
     m_pendingBytes += bytes;
     m_pendingExists[fileId] = true;
     Queue(op);
+    if (m_gatheredBytes >= JOB_BYTES || m_gathered.size() >= JOB_OPS)
+        SubmitGathered();
     while (m_pending.size() > PENDING_MAX_OPS || m_pendingBytes > PENDING_MAX_BYTES)
         ApplyFront();
 }
@@ -277,11 +310,20 @@ void ExeArchive::ApplyReady () {
     }
 }
 
+void ExeArchive::SubmitGathered () {
+    if (m_gathered.empty())
+        return;
+    Compressors().Submit(std::move(m_gathered));
+    m_gathered.clear();
+    m_gatheredBytes = 0;
+}
+
 // Another thread may apply the oldest write while this one waits for it
 // without the lock; only the oldest is ever applied.
 void ExeArchive::ApplyFront () {
     std::shared_ptr<ArchivePendingOp> op = m_pending.front();
     if (!op->done) {
+        SubmitGathered();
         ExeFileLock().Leave();
         Compressors().Finish(op);
         ExeFileLock().Enter();

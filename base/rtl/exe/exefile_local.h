@@ -13,6 +13,7 @@
 #include <deque>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 enum : unsigned {
     OP_READY   = 0,
@@ -189,6 +190,7 @@ private:
     void IssueBatch ();
     void ApplyReady ();
     void ApplyFront ();
+    void SubmitGathered ();
     void Apply (const ArchivePendingOp & op);
     void Queue (const std::shared_ptr<ArchivePendingOp> & op);
     bool ExistsAfterPending (uint32_t fileId) const;
@@ -199,4 +201,7 @@ private:
     // whether each will exist once they are applied.
     std::unordered_map<uint32_t, unsigned>        m_pendingNames;
     std::unordered_map<uint32_t, bool>            m_pendingExists;
+    // Queued writes not yet handed to the workers: small ones go as one job.
+    std::vector<std::shared_ptr<ArchivePendingOp>> m_gathered;
+    uint64_t                                       m_gatheredBytes = 0;
 };
