@@ -75,47 +75,55 @@ bool SpinUntil (std::chrono::steady_clock::duration time, Done done) {
 // Worker threads started as jobs need them, one fewer than the processors
 // (the writer compresses too while it waits), kept for the process's life.
 // A job's writes are compressed in order, each marked done as it is.
+// The jobs are under the system's critical section: the runtime's mutex and
+// condition variable go through the Wine server, both when contended and
+// when they wake a thread. So a writer wakes a sleeping worker only when no
+// worker looks for a job; a worker that takes a job with more queued behind
+// it wakes the next.
 class CompressPool {
 public:
     void Submit (PendingJob && job) {
-        std::lock_guard<std::mutex> guard(m_lock);
+        bool start = false;
+        m_lock.Enter();
         m_jobs.push_back(std::move(job));
         m_queued = m_jobs.size();
-        if (m_idle) {
-            m_work.notify_one();
-        }
-        else if (m_threads < MaxThreads()) {
+        if (!m_asleep && m_threads < MaxThreads()) {
             ++m_threads;
-            std::thread(&CompressPool::Work, this).detach();
+            ++m_looking;
+            start = true;
         }
+        m_lock.Leave();
+        if (start)
+            std::thread(&CompressPool::Work, this).detach();
+        else if (!m_looking.load() && m_asleep.load())
+            WakeOne();
     }
 
     // Returns once op, submitted, is compressed: by this thread with the
     // rest of its job unless a worker took it; while a worker compresses
     // it, this thread takes the latest queued writes, as one more worker.
     void Finish (const std::shared_ptr<ArchivePendingOp> & op) {
-        std::unique_lock<std::mutex> lock(m_lock);
+        m_lock.Enter();
         if (!op->taken) {
             for (auto it = m_jobs.begin(); it != m_jobs.end(); ++it) {
                 if (std::find(it->begin(), it->end(), op) != it->end()) {
-                    PendingJob job = std::move(*it);
-                    m_jobs.erase(it);
-                    Run(&job, &lock, nullptr);
+                    PendingJob job = Take(it);
+                    Run(&job, nullptr);
                     break;
                 }
             }
+            m_lock.Leave();
             ASSERT(op->done);
             return;
         }
         while (!op->done && !m_jobs.empty()) {
-            PendingJob other = std::move(m_jobs.back());
-            m_jobs.pop_back();
-            Run(&other, &lock, op.get());
+            PendingJob other = Take(m_jobs.end() - 1);
+            Run(&other, op.get());
         }
-        lock.unlock();
+        m_lock.Leave();
         if (SpinUntil(POOL_WRITER_SPIN, [&] { return op->done.load(); }))
             return;
-        lock.lock();
+        std::unique_lock<std::mutex> lock(m_doneLock);
         ++m_waiters;
         m_done.wait(lock, [&] { return op->done.load(); });
         --m_waiters;
@@ -128,40 +136,69 @@ private:
         return s_processors > 1 ? (s_processors < 16 ? s_processors - 1 : 15) : 1;
     }
 
+    // Starts counted as looking.
     void Work () {
-        std::unique_lock<std::mutex> lock(m_lock);
         for (;;) {
+            if (!m_queued.load() && !SpinUntil(POOL_WORKER_SPIN, [this] { return m_queued.load() != 0; }))
+                Sleep();
+            m_lock.Enter();
             if (m_jobs.empty()) {
-                lock.unlock();
-                SpinUntil(POOL_WORKER_SPIN, [this] { return m_queued.load() != 0; });
-                lock.lock();
+                m_lock.Leave();
+                continue;
             }
-            while (m_jobs.empty()) {
-                ++m_idle;
-                m_work.wait(lock);
-                --m_idle;
+            --m_looking;
+            PendingJob job = Take(m_jobs.begin());
+            if (!m_jobs.empty() && m_asleep.load()) {
+                m_lock.Leave();
+                WakeOne();
+                m_lock.Enter();
             }
-            PendingJob job = std::move(m_jobs.front());
-            m_jobs.pop_front();
-            Run(&job, &lock, nullptr);
+            Run(&job, nullptr);
+            ++m_looking;
+            m_lock.Leave();
         }
     }
 
-    // Compresses the writes of a job just taken from the jobs under the
-    // lock. Once awaited is done, the job's writes not yet begun go back
-    // to the jobs, for the workers.
-    void Run (PendingJob * job, std::unique_lock<std::mutex> * lock, const ArchivePendingOp * awaited) {
+    // A sleeper stops counting as looking before it looks at the jobs, and
+    // a writer counts those looking after it queues, so one of the two sees
+    // the other.
+    void Sleep () {
+        std::unique_lock<std::mutex> lock(m_sleepLock);
+        --m_looking;
+        ++m_asleep;
+        while (!m_queued.load())
+            m_wake.wait(lock);
+        --m_asleep;
+        ++m_looking;
+    }
+
+    void WakeOne () {
+        std::lock_guard<std::mutex> guard(m_sleepLock);
+        m_wake.notify_one();
+    }
+
+    // Under m_lock.
+    PendingJob Take (std::deque<PendingJob>::iterator it) {
+        PendingJob job = std::move(*it);
+        m_jobs.erase(it);
         m_queued = m_jobs.size();
-        for (const std::shared_ptr<ArchivePendingOp> & op : *job)
+        for (const std::shared_ptr<ArchivePendingOp> & op : job)
             op->taken = true;
-        lock->unlock();
+        return job;
+    }
+
+    // Compresses the writes of a taken job, entered and left with m_lock
+    // held. Once awaited is done, the job's writes not yet begun go back
+    // to the jobs, for the workers.
+    void Run (PendingJob * job, const ArchivePendingOp * awaited) {
+        m_lock.Leave();
         size_t next = 0;
         while (next < job->size() && !(awaited && awaited->done)) {
             ArchivePendingOp * op = (*job)[next++].get();
             CompressPending(op);
             Done(op);
         }
-        lock->lock();
+        m_lock.Enter();
         if (next < job->size()) {
             PendingJob rest(job->begin() + (ptrdiff_t) next, job->end());
             for (const std::shared_ptr<ArchivePendingOp> & op : rest)
@@ -171,24 +208,27 @@ private:
         }
     }
 
-    // Without the lock; another writer may wait for the op. A waiter counts
-    // itself before it looks at done, so one of the two sees the other.
+    // Another writer may wait for the op. A waiter counts itself before it
+    // looks at done, so one of the two sees the other.
     void Done (ArchivePendingOp * op) {
         op->done = true;
         if (m_waiters.load()) {
-            std::lock_guard<std::mutex> guard(m_lock);
+            std::lock_guard<std::mutex> guard(m_doneLock);
             m_done.notify_all();
         }
     }
 
-    std::mutex                   m_lock;
-    std::condition_variable      m_work;
-    std::condition_variable      m_done;
-    std::deque<PendingJob>       m_jobs;
-    std::atomic<size_t>          m_queued{ 0 };  // m_jobs.size(), read without the lock
-    unsigned                     m_threads = 0;
-    unsigned                     m_idle = 0;
-    std::atomic<unsigned>        m_waiters{ 0 };
+    CCritSect               m_lock;  // the jobs and the taken flags
+    std::deque<PendingJob>  m_jobs;
+    std::atomic<size_t>     m_queued{ 0 };  // m_jobs.size(), read without the lock
+    unsigned                m_threads = 0;
+    std::atomic<unsigned>   m_looking{ 0 };  // workers awake and out of jobs
+    std::atomic<unsigned>   m_asleep{ 0 };
+    std::mutex              m_sleepLock;
+    std::condition_variable m_wake;
+    std::mutex              m_doneLock;
+    std::condition_variable m_done;
+    std::atomic<unsigned>   m_waiters{ 0 };
 };
 
 // Never destroyed: its workers may still wait on it while the process ends.
