@@ -18,7 +18,7 @@ for run in $(seq "$runs"); do
   a=$("$root/tools/wine-run.sh" "$archive" --bulk)
   s=$("$sqlite")
   for set in "3000 x 4 KiB" "4 x 16 MiB"; do
-    packed=$(grep "^bulk $set  " <<<"$a" | awk '{print $(NF-1)}')
+    packed=$(grep "^bulk $set *[0-9]" <<<"$a" | awk '{print $(NF-1)}')
     raw=$(grep "^bulk $set *raw" <<<"$a" | awk '{print $(NF-1)}')
     base=$(grep "^bulk $set " <<<"$s" | awk '{print $(NF-1)}')
     awk -v n="$set" -v p="$packed" -v r="$raw" -v b="$base" \
