@@ -1,8 +1,9 @@
 // Writes queued while auto-flush is off: a download or a copy writes many
 // streams and saves once, and compressing them one after another on the
-// writer's thread used one core of many. Each stream is compressed on its own
-// worker; the engine still receives every write, close, link and delete in
-// the order they were made, so the file's bytes are those of writing at once.
+// writer's thread used one core of many. Streams are compressed on worker
+// threads, small ones several to a job; the engine still receives every
+// write, close, link and delete in the order they were made, so the file's
+// bytes are those of writing at once.
 
 #include "base/rtl/exe/exefile_local.h"
 #include "base/rtl/error.h"
@@ -27,7 +28,7 @@ struct ArchivePendingOp {
     unsigned           bytes = 0;
     void *             source = nullptr;   // a copy of the writer's bytes until compressed
     ExeFileBuffer *    stored = nullptr;
-    bool               taken = false;      // under the pool's lock: a thread compresses it
+    bool               taken = false;      // under the pool's lock: a thread runs its job
     std::atomic<bool>  done{ false };
 };
 
@@ -42,8 +43,8 @@ constexpr size_t   PENDING_MAX_OPS   = 1024;
 constexpr uint64_t PENDING_MAX_BYTES = sizeof(void *) >= 8 ? 64u << 20 : 24u << 20;
 
 // Writes are handed to the workers in jobs of about this many source bytes:
-// under Wine, taking the pool's lock while workers contend for it costs
-// more than compressing a small file, and so does waking a worker.
+// every job takes the pool's lock and may wake a worker, which under Wine
+// can cost more than compressing a small file.
 constexpr uint64_t JOB_BYTES = 32 << 10;
 constexpr size_t   JOB_OPS   = 32;
 
