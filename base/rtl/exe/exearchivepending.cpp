@@ -102,14 +102,13 @@ public:
 
     // Returns once op, submitted, is compressed: by this thread with the
     // rest of its job unless a worker took it; while a worker compresses
-    // it, this thread takes the latest queued writes, as one more worker.
+    // it, this thread takes the latest queued jobs, as one more worker.
     void Finish (const std::shared_ptr<ArchivePendingOp> & op) {
         m_lock.Enter();
         if (!op->taken) {
             for (auto it = m_jobs.begin(); it != m_jobs.end(); ++it) {
                 if (std::find(it->begin(), it->end(), op) != it->end()) {
-                    PendingJob job = Take(it);
-                    Run(&job, nullptr);
+                    Run(Take(it));
                     break;
                 }
             }
@@ -117,10 +116,8 @@ public:
             ASSERT(op->done);
             return;
         }
-        while (!op->done && !m_jobs.empty()) {
-            PendingJob other = Take(m_jobs.end() - 1);
-            Run(&other, op.get());
-        }
+        while (!op->done && !m_jobs.empty())
+            Run(Take(m_jobs.end() - 1));
         m_lock.Leave();
         if (SpinUntil(POOL_WRITER_SPIN, [&] { return op->done.load(); }))
             return;
@@ -154,7 +151,7 @@ private:
                 WakeOne();
                 m_lock.Enter();
             }
-            Run(&job, nullptr);
+            Run(job);
             ++m_looking;
             m_lock.Leave();
         }
@@ -188,25 +185,14 @@ private:
         return job;
     }
 
-    // Compresses the writes of a taken job, entered and left with m_lock
-    // held. Once awaited is done, the job's writes not yet begun go back
-    // to the jobs, for the workers.
-    void Run (PendingJob * job, const ArchivePendingOp * awaited) {
+    // Compresses the writes of a taken job, entered and left with m_lock held.
+    void Run (const PendingJob & job) {
         m_lock.Leave();
-        size_t next = 0;
-        while (next < job->size() && !(awaited && awaited->done)) {
-            ArchivePendingOp * op = (*job)[next++].get();
-            CompressPending(op);
-            Done(op);
+        for (const std::shared_ptr<ArchivePendingOp> & op : job) {
+            CompressPending(op.get());
+            Done(op.get());
         }
         m_lock.Enter();
-        if (next < job->size()) {
-            PendingJob rest(job->begin() + (ptrdiff_t) next, job->end());
-            for (const std::shared_ptr<ArchivePendingOp> & op : rest)
-                op->taken = false;
-            m_jobs.push_back(std::move(rest));
-            m_queued = m_jobs.size();
-        }
     }
 
     // Another writer may wait for the op. A waiter counts itself before it
