@@ -242,6 +242,10 @@ struct EventContext {
     uint64_t         frameStart;
     uint64_t         frameProcessUs;  // the process's processor time at frameStart
     unsigned         activityClock;   // the clock at the last input or moving picture
+    bool             resting;         // left alone: its frames rest
+    int64_t          restOwedUs;      // processor time not yet rested for, as of restMark
+    uint64_t         restMark;        // the performance counter restOwedUs is counted to
+    uint64_t         restMarkProcessUs;
     unsigned         mapId;
     CEvtPlayback *   playback;
     BitArray         signals;

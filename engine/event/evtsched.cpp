@@ -13,12 +13,15 @@
 // contexts, on one worker. Yielding costs a processor for as long as it
 // lasts, so it is kept to the span a sleep could overshoot.
 // Rest: once the player has given no input for a while and no view has
-// noted a moving picture (EventNoteActivity), a frame also waits
-// until as much wall time has passed since the last frame began as the
-// whole process spent processor time meanwhile (the drawing threads of the
-// device included), at most REST_MAX_US, so a page left alone keeps at most
-// one core busy whatever the frame-rate cap. That wait is slept, never
-// yielded: a yield spends the processor time it waits for.
+// noted a moving picture (EventNoteActivity), frames also wait until as
+// much wall time has passed since then as the whole process spent
+// processor time (the drawing threads of the device included), so a page
+// left alone keeps at most one core busy whatever the frame-rate cap. The
+// account runs on from frame to frame: the device draws a frame after the
+// step that submitted it, the process's clock moves in coarse steps, and
+// a frame rests at most REST_MAX_US, so what one frame's rest did not cover
+// is owed by the next. That wait is slept, never yielded: a yield spends the
+// processor time it waits for.
 
 #include "engine/event/evtlocal.h"
 #include "base/os/exeio.h"
@@ -32,6 +35,7 @@
 #include "base/rtl/str.h"
 #include "base/rtl/time.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <new>
@@ -72,11 +76,27 @@ int64_t UsSince (uint64_t counter) {
 }
 
 // How much longer the context rests before its next frame; called with s_lock held.
-int64_t RestUs (const EventContext & context) {
-    if (!s_idleRest || (int) (context.clock - context.activityClock) < REST_AFTER_MS)
+int64_t RestUs (EventContext * context) {
+    if (!s_idleRest || (int) (context->clock - context->activityClock) < REST_AFTER_MS) {
+        context->resting = false;
         return 0;
-    const int64_t spent = (int64_t) (s_processUs() - context.frameProcessUs);
-    return (spent < REST_MAX_US ? spent : REST_MAX_US) - UsSince(context.frameStart);
+    }
+    if (!context->resting) {
+        context->resting           = true;
+        context->restOwedUs        = 0;
+        context->restMark          = context->frameStart;
+        context->restMarkProcessUs = context->frameProcessUs;
+    }
+    const uint64_t now       = TimePerfCounter();
+    const uint64_t processUs = s_processUs();
+    // Wall time beyond the processor time is not saved up: a page that
+    // spent less than a core earlier may not spend more later.
+    const int64_t owed = context->restOwedUs + (int64_t) (processUs - context->restMarkProcessUs) -
+                         (int64_t) TimePerfToUs(now - context->restMark);
+    context->restOwedUs        = std::clamp<int64_t>(owed, 0, REST_MAX_US);
+    context->restMark          = now;
+    context->restMarkProcessUs = processUs;
+    return std::min(context->restOwedUs, REST_MAX_US - UsSince(context->frameStart));
 }
 
 // Called with s_lock held.
@@ -304,7 +324,7 @@ unsigned EvtSchedulerRun (unsigned now, unsigned threadId) {
         }
         // The rest is wall time, whatever clock the runs pass: the context
         // stays due, and a run after the rest steps it.
-        if (const int64_t rest = s_quitting ? 0 : RestUs(*context); rest > 0) {
+        if (const int64_t rest = s_quitting ? 0 : RestUs(context); rest > 0) {
             result = (unsigned) ((rest + 999) / 1000);
             wait   = RunWait::SLEEP;
             break;

@@ -252,6 +252,37 @@ TEST_F(EvtManual, ALeftAlonePageRestsForTheProcessorTimeItsFramesSpend) {
     }
 }
 
+// The device draws a frame after the step that submitted it, and a frame
+// rests a quarter second at most: processor time a frame's rest did not
+// cover is owed by the next frames. Wall time that went unused is not
+// saved up for later.
+TEST_F(EvtManual, ProcessorTimeARestDidNotCoverIsOwedByTheNextFrames) {
+    EventSetIdleRest(true);
+    EventContextCreate(RegisterLogging, 0, nullptr, nullptr);
+    Run(0);
+    const struct {
+        const char * what;
+        uint64_t     spentUs;  // by the process before the run
+        unsigned     waitMs;
+        bool         stepped;
+    } steps[] = {
+        { "left alone", 1, 350, true },
+        { "five seconds spent: a quarter second rested", 5000000, 260, true },
+        { "the rest of it owed, not yet rested", 0, 0, false },
+        { "a quarter second more rested", 0, 260, true },
+        { "unused wall time", 0, 400, true },
+        { "is not credit for time spent", 100000, 0, false },
+    };
+    unsigned at = 2000;
+    for (const auto & step : steps) {
+        TestLog().clear();
+        g_evtTestProcessUs += step.spentUs;
+        std::this_thread::sleep_for(std::chrono::milliseconds(step.waitMs));
+        Run(at += 1000);
+        EXPECT_EQ(TestLogIds(), step.stepped ? "1 2" : "") << step.what;
+    }
+}
+
 TEST_F(EvtManual, ActiveContextAndMapIdBelongToTheSteppingThread) {
     EventContext * context = EventContextCreate(RegisterLogging, 0, nullptr, nullptr);
     EXPECT_EQ(PropContextGet(), nullptr);
