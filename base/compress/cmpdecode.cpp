@@ -40,6 +40,14 @@ constexpr unsigned CMP_OUTPUT_MARGIN = CMP_STEP_LITERALS + CMP_MAX_COPY + CMP_CO
 // Input copied for the unchecked loop at a time, in words.
 constexpr size_t CMP_SCRATCH_WORDS = 1024;
 
+// Copy loops kept as written: Clang's vector forms of them are long and take
+// registers that the decoding loop around them then spills.
+#if defined(__clang__)
+#define CMP_PLAIN_LOOP _Pragma("clang loop vectorize(disable) unroll(disable)")
+#else
+#define CMP_PLAIN_LOOP
+#endif
+
 inline void CmpCopy8 (uint8_t * dst, const uint8_t * src) {
     uint64_t chunk;
     memcpy(&chunk, src, 8);
@@ -65,6 +73,7 @@ template <bool ROOM>
     if (distance < 8) [[unlikely]] {
         if (distance == 1) {
             uint64_t run = *src * 0x0101010101010101ull;
+            CMP_PLAIN_LOOP
             for (unsigned i = 0; i < length; i += 8)
                 memcpy(dst + i, &run, 8);
             return;
@@ -74,6 +83,7 @@ template <bool ROOM>
         // first multiple of 8 or more back, which starts at the source.
         unsigned stride = s_copyStride[distance];
         unsigned head = stride - distance;
+        CMP_PLAIN_LOOP
         for (unsigned i = 0; i < head; ++i)
             dst[i] = src[i];
         if (length <= head)
@@ -87,6 +97,7 @@ template <bool ROOM>
     CmpCopy8(dst + 8, src + 8);
     CmpCopy8(dst + 16, src + 16);
     CmpCopy8(dst + 24, src + 24);
+    CMP_PLAIN_LOOP
     for (unsigned i = 32; i < length; i += 8)
         CmpCopy8(dst + i, src + i);
 }

@@ -341,12 +341,13 @@ void CmpHuffReadTable (CmpBitReader * reader, CmpHuffDecoder * decoder, CmpHuffA
     bool valid = true;
     unsigned groupCount[CMP_MAX_CODE_BITS + 1] = {};
     unsigned symbolCount = 0;
-    // A record takes at most 16 bits: two fit a refill and leave the 32
-    // that a long code's lookup looks at. The reader is copied so that it
-    // stays in registers: the stores of runs may alias anything in memory.
+    // A record takes at most 16 bits: a refill's 64 hold four, the last
+    // looked up from the 16 left, which are all a long code's lookup reads
+    // of its 32. The reader is copied so that it stays in registers: the
+    // stores of runs may alias anything in memory.
     CmpBitReader bits = *reader;
     for (int c = int(count) - 1, n = 0; c >= 0; ++n) {
-        if (!(n & 1))
+        if (!(n & 3))
             bits.Refill();
         unsigned value = CmpHuffDecode(records, &bits);
         unsigned run = value >> 5;
