@@ -23,9 +23,9 @@
 namespace {
 
 constexpr unsigned CMP_MAX_COPY = 16 + CMP_MAX_LENGTH_INDEX;  // largest minimum plus index
-// Bytes a wide copy may write past its end: four chunks are copied
+// Bytes a wide copy may write past its end: three chunks are copied
 // unconditionally, so that most copies run without a loop.
-constexpr unsigned CMP_COPY_OVERRUN = 31;
+constexpr unsigned CMP_COPY_OVERRUN = 23;
 
 // Input the unchecked loop keeps: a step refills at most six times (a delta
 // copy on the general path), each moving up to 7 bytes and loading 8.
@@ -92,13 +92,13 @@ template <bool ROOM>
         dst += head;
         length -= head;
     }
-    // Most copies are short: four chunks without a loop.
+    // Most copies are short: three chunks without a loop. A fourth cost
+    // more in stores than it saved in loops.
     CmpCopy8(dst, src);
     CmpCopy8(dst + 8, src + 8);
     CmpCopy8(dst + 16, src + 16);
-    CmpCopy8(dst + 24, src + 24);
     CMP_PLAIN_LOOP
-    for (unsigned i = 32; i < length; i += 8)
+    for (unsigned i = 24; i < length; i += 8)
         CmpCopy8(dst + i, src + i);
 }
 
