@@ -37,6 +37,10 @@ constexpr unsigned CMP_STEP_SYMBOLS  = CMP_STEP_LITERALS + 1;
 // Room the unchecked loop keeps: a step's literals, its copy and the bytes a
 // wide copy may write past it.
 constexpr unsigned CMP_OUTPUT_MARGIN = CMP_STEP_LITERALS + CMP_MAX_COPY + CMP_COPY_OVERRUN + 1;
+// The longest window distance: the largest magnitude code's base and extra
+// bits, plus 1.
+constexpr unsigned CMP_MAX_DISTANCE = s_magnitudeBase[CMP_DIST_WINDOW_CODES - 1] + (1u << s_extraBitsDistance[CMP_DIST_WINDOW_CODES - 1]);
+STATIC_ASSERT(CMP_MAX_DISTANCE == CMP_WINDOW_SIZE);
 // Input copied for the unchecked loop at a time, in words.
 constexpr size_t CMP_SCRATCH_WORDS = 1024;
 
@@ -159,9 +163,9 @@ public:
             while (budget && cursor.out < m_outEnd) {
                 ptrdiff_t room = m_outEnd - cursor.out;
                 if (budget > CMP_STEP_SYMBOLS && bits.WordsLeft(1) && room > ptrdiff_t(CMP_STEP_LITERALS)) {
-                    bool valid = room >= ptrdiff_t(CMP_OUTPUT_MARGIN)
-                        ? FastSymbols<true>(&bits, &cursor, &budget)
-                        : FastSymbols<false>(&bits, &cursor, &budget);
+                    bool valid = room < ptrdiff_t(CMP_OUTPUT_MARGIN) ? FastSymbols<false, false>(&bits, &cursor, &budget)
+                        : cursor.out - m_output < ptrdiff_t(CMP_MAX_DISTANCE) ? FastSymbols<true, false>(&bits, &cursor, &budget)
+                        : FastSymbols<true, true>(&bits, &cursor, &budget);
                     if (!valid)
                         return false;
                     continue;
@@ -192,25 +196,27 @@ private:
     // them. Each entry is looked up before the refill, which does not depend
     // on it; other symbols take the general path. ROOM: the output keeps
     // CMP_OUTPUT_MARGIN, so that copies need no check; else each copy is
-    // checked and the loop runs to the last literals' room.
-    template <bool ROOM>
+    // checked and the loop runs to the last literals' room. WHOLE: the
+    // output already holds CMP_MAX_DISTANCE bytes, which every window
+    // distance the loop decodes stays within.
+    template <bool ROOM, bool WHOLE>
     bool FastSymbols (CmpBitReader * reader, Cursor * cursor, unsigned * budget) {
 #if defined(__x86_64__) || defined(__i386__)
         if (CmpHasBmi2())
-            return FastSymbolsBmi2<ROOM>(reader, cursor, budget);
+            return FastSymbolsBmi2<ROOM, WHOLE>(reader, cursor, budget);
 #endif
-        return FastSymbolsBody<ROOM>(reader, cursor, budget);
+        return FastSymbolsBody<ROOM, WHOLE>(reader, cursor, budget);
     }
 
 #if defined(__x86_64__) || defined(__i386__)
     // Shifts by a register without tying up one register.
-    template <bool ROOM>
+    template <bool ROOM, bool WHOLE>
     [[gnu::noinline, gnu::target("bmi2")]] bool FastSymbolsBmi2 (CmpBitReader * reader, Cursor * cursor, unsigned * budget) {
-        return FastSymbolsBody<ROOM>(reader, cursor, budget);
+        return FastSymbolsBody<ROOM, WHOLE>(reader, cursor, budget);
     }
 #endif
 
-    template <bool ROOM>
+    template <bool ROOM, bool WHOLE>
     [[gnu::always_inline]] bool FastSymbolsBody (CmpBitReader * reader, Cursor * cursor, unsigned * budget) {
         CmpFastBits bits;
         const uint8_t * const inLimit = bits.Start(reader, m_scratch, CMP_SCRATCH_WORDS, CMP_INPUT_MARGIN);
@@ -273,7 +279,7 @@ private:
                 bits.Consume(dist);
                 distance = CmpEntryValue(dist, window);
             }
-            if (distance > unsigned(out - output) || (!ROOM && length > unsigned(outEnd - out)))
+            if ((!WHOLE && distance > unsigned(out - output)) || (!ROOM && length > unsigned(outEnd - out)))
                 return false;
             entry = lookup(m_litLen);
             CmpCopyWindow<ROOM>(out, distance, length, outEnd);

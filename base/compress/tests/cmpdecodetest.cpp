@@ -3,6 +3,7 @@
 
 #include "base/compress/tests/cmptest.h"
 
+#include <numeric>
 #include <random>
 
 namespace {
@@ -94,6 +95,48 @@ TEST(CmpDecompress, ShortDistancesRepeatTheirPatternFarFromTheEnds) {
         EXPECT_TRUE(TestDecompress(writer.Finish(), expected.size(), &output));
         EXPECT_EQ(output, expected);
     }
+}
+
+TEST(CmpDecompress, CopiesFarFromTheEndsReachTheFirstByteAndNoFurther) {
+    // Far from the ends, distances are checked until the output holds the
+    // longest of them; just before that, one more than the output is corrupt.
+    struct Case {
+        unsigned before;    // literals before the copy
+        unsigned distance;
+        bool     valid;
+    };
+    const Case cases[] = {
+        { 1000, 1000, true }, { 1000, 1001, false },
+        { 32767, 32767, true }, { 32767, 32768, false },
+        { 40000, 32768, true },
+    };
+    // Sixteen letters: short codes keep the stream shorter than its output.
+    std::vector<unsigned> litLen(16);
+    std::iota(litLen.begin(), litLen.end(), unsigned('a'));
+    litLen.push_back(TestWindowSymbol(3));
+    TestLog log;
+    for (const Case & c : cases) {
+        SCOPED_TRACE(testing::Message() << c.before << " then " << c.distance);
+        TestStreamWriter writer(CMP_METHOD_PLAIN);
+        writer.Block(litLen, { TestWindowCode(c.distance) }, {}, 15);
+        Bytes expected;
+        for (unsigned i = 0; i < c.before; ++i) {
+            expected.push_back(uint8_t('a' + (i * 7 + i / 16) % 16));
+            writer.Literal(expected.back());
+        }
+        writer.Window(3, c.distance);
+        for (unsigned i = 0; i < 3; ++i)
+            expected.push_back(c.valid ? expected[expected.size() - c.distance] : 0);
+        for (unsigned i = 0; i < 600; ++i) {
+            expected.push_back(uint8_t('a' + i % 16));
+            writer.Literal(expected.back());
+        }
+        Bytes output;
+        EXPECT_EQ(TestDecompress(writer.Finish(), expected.size(), &output), c.valid);
+        if (c.valid)
+            EXPECT_EQ(output, expected);
+    }
+    EXPECT_EQ(log.Lines(), std::vector<std::wstring>(2, TEST_CORRUPT_LINE));
 }
 
 TEST(CmpDecompress, CodesLongerThanTheDirectTableFarFromTheEnds) {
