@@ -282,9 +282,10 @@ private:
             if ((!WHOLE && distance > unsigned(out - output)) || (!ROOM && length > unsigned(outEnd - out)))
                 return false;
             entry = lookup(m_litLen);
-            CmpCopyWindow<ROOM>(out, distance, length, outEnd);
+            uint8_t * const dst = out;
             out += length;
             --symbols;
+            CmpCopyWindow<ROOM>(dst, distance, length, outEnd);
             if (DELTA)
                 cursor->deltaPos += length;
         } while (symbols > CMP_STEP_SYMBOLS && bits.Input() <= inLimit && out <= outLimit);
