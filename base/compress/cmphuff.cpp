@@ -355,14 +355,13 @@ void CmpHuffReadTable (CmpBitReader * reader, CmpHuffDecoder * decoder, CmpHuffA
             valid = false;
             break;
         }
+        // Without a branch: records with and without codes alternate at random.
         unsigned codeBits = value & 31;
-        uint8_t length = CMP_LENGTH_NONE;
-        if (codeBits || count < 2) {
-            length = uint8_t(codeBits);
-            groupCount[codeBits] += run + 1;
-            symbolCount += run + 1;
-        }
-        runs[runCount++] = { uint16_t(c - int(run)), uint8_t(run + 1), length };
+        bool coded = codeBits || count < 2;
+        unsigned symbols = coded ? run + 1 : 0;
+        groupCount[codeBits] += symbols;
+        symbolCount += symbols;
+        runs[runCount++] = { uint16_t(c - int(run)), uint8_t(run + 1), coded ? uint8_t(codeBits) : CMP_LENGTH_NONE };
         c -= int(run) + 1;
     }
     *reader = bits;
