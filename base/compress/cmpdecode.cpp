@@ -246,7 +246,10 @@ private:
                 // Without the room, the copy waits for the loop's check.
                 if (!ROOM || !plainCopy(entry))
                     continue;
-                bits.Refill();
+                // One literal leaves the copy's 51 bits of the refill's 64
+                // (and 45 of its 56 to consume); more literals need another.
+                if (n > 1)
+                    bits.Refill();
             }
             if (entry & CMP_ENTRY_SLOW) {
                 cursor->out = out;

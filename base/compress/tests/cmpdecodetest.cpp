@@ -139,6 +139,68 @@ TEST(CmpDecompress, CopiesFarFromTheEndsReachTheFirstByteAndNoFurther) {
     EXPECT_EQ(log.Lines(), std::vector<std::wstring>(2, TEST_CORRUPT_LINE));
 }
 
+TEST(CmpDecompress, LiteralsBeforeACopyOfTheLongestShortCodes) {
+    // Literals of 11-bit codes before a copy whose length (an 11-bit code
+    // and 5 extra bits) and distance (a 9-bit code and 13) are the longest
+    // one lookup each decodes, then another such literal: one literal leaves
+    // the copy enough of the step's bits, more must not.
+    std::vector<uint32_t> litLen(CMP_LITERALS + CMP_LENGTH_CODES);
+    litLen['a'] = 1024;
+    litLen[TestWindowSymbol(3)] = 512;
+    for (unsigned i = 0; i < 7; ++i)
+        litLen['b' + i] = 256 >> i;
+    for (unsigned symbol : { unsigned('X'), unsigned('Y'), unsigned('Z'), TestWindowSymbol(162) })
+        litLen[symbol] = 1;
+    std::vector<uint32_t> distWindow(CMP_DIST_WINDOW_CODES);
+    for (unsigned code = 0; code < 9; ++code)
+        distWindow[code] = 256 >> code;
+    distWindow[29] = 1;
+    {
+        Bytes scratch(4096);
+        CmpBitWriter tables(scratch.data(), unsigned(scratch.size()));
+        std::vector<CmpHuffCode> codes(litLen.size());
+        std::vector<CmpHuffCode> distances(distWindow.size());
+        CmpHuffBuildCodes(litLen.data(), unsigned(litLen.size()), codes.data(), &tables);
+        CmpHuffBuildCodes(distWindow.data(), unsigned(distWindow.size()), distances.data(), &tables);
+        for (unsigned symbol : { unsigned('X'), unsigned('Z'), TestWindowSymbol(162) })
+            ASSERT_EQ(codes[symbol].bits, CMP_DIRECT_BITS);
+        ASSERT_EQ(distances[29].bits, CMP_DIRECT_BITS_DIST);
+    }
+
+    const Bytes runs[] = { { 'X' }, { 'X', 'Z' }, { 'X', 'Z', 'X' }, { 'X', 'Z', 'X', 'Z' } };
+    for (const Bytes & run : runs) {
+        SCOPED_TRACE(run.size());
+        TestStreamWriter writer(CMP_METHOD_PLAIN);
+        writer.BlockByFrequency(litLen, distWindow);
+        Bytes expected;
+        auto literal = [&](uint8_t byte) {
+            expected.push_back(byte);
+            writer.Literal(byte);
+        };
+        auto copy = [&](unsigned length, unsigned distance) {
+            writer.Window(length, distance);
+            for (unsigned i = 0; i < length; ++i)
+                expected.push_back(expected[expected.size() - distance]);
+        };
+        // Varied bytes where the long copy reaches back to, then the first
+        // copy that the output holds the window for.
+        for (unsigned i = 0; i < 1000; ++i)
+            literal(uint8_t('b' + i * 5 % 7));
+        while (expected.size() < 33000)
+            literal('a');
+        copy(3, 1);  // the literals begin a step
+        for (uint8_t byte : run)
+            literal(byte);
+        copy(162, 32768);
+        literal('Y');
+        for (unsigned i = 0; i < 400; ++i)
+            literal(uint8_t('a' + i % 8));
+        Bytes output;
+        EXPECT_TRUE(TestDecompress(writer.Finish(), expected.size(), &output));
+        EXPECT_EQ(output, expected);
+    }
+}
+
 TEST(CmpDecompress, CodesLongerThanTheDirectTableFarFromTheEnds) {
     // Skewed frequencies give most literals and distance codes more bits
     // than one lookup covers, next to short ones: the unchecked loop must
