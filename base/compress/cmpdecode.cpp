@@ -192,8 +192,8 @@ private:
     // Symbols while the input and the output are far from their ends and
     // the block from its last symbols, over a byte-swapped copy of the next
     // stretch of input. A refill gives 56 bits: up to four short literals,
-    // or a window copy of short codes, and the entry of the symbol after
-    // them. Each entry is looked up before the refill, which does not depend
+    // or a window copy of short codes after at most one of them, and the
+    // entry of the symbol after them. Each entry is looked up before the refill, which does not depend
     // on it; other symbols take the general path. ROOM: the output keeps
     // CMP_OUTPUT_MARGIN, so that copies need no check; else each copy is
     // checked and the loop runs to the last literals' room. WHOLE: the
