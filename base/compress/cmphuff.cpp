@@ -349,7 +349,12 @@ void CmpHuffReadTable (CmpBitReader * reader, CmpHuffDecoder * decoder, CmpHuffA
     for (int c = int(count) - 1, n = 0; c >= 0; ++n) {
         if (!(n & 3))
             bits.Refill();
-        unsigned value = CmpHuffDecode(records, &bits);
+        // The record table's lookup width is the default, a constant here.
+        uint32_t entry = records.m_direct[bits.Window() >> (64 - CMP_DIRECT_BITS)];
+        if (entry & CMP_ENTRY_LONG) [[unlikely]]
+            entry = CmpHuffDecodeLong(records, uint32_t(bits.Window() >> 32));
+        unsigned value = entry & CMP_ENTRY_INVALID ? CMP_SYMBOL_INVALID : CmpEntrySymbol(entry);
+        bits.Consume(CmpEntryBits(entry));
         unsigned run = value >> 5;
         if (value >= CMP_RECORD_VALUES || int(run) > c) {
             valid = false;
