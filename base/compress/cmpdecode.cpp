@@ -23,9 +23,9 @@
 namespace {
 
 constexpr unsigned CMP_MAX_COPY = 16 + CMP_MAX_LENGTH_INDEX;  // largest minimum plus index
-// Bytes a wide copy may write past its end: four chunks are copied
+// Bytes a wide copy may write past its end: three chunks are copied
 // unconditionally, so that most copies run without a loop.
-constexpr unsigned CMP_COPY_OVERRUN = 31;
+constexpr unsigned CMP_COPY_OVERRUN = 23;
 
 // Input the unchecked loop keeps: a step refills at most six times (a delta
 // copy on the general path), each moving up to 7 bytes and loading 8.
@@ -37,8 +37,20 @@ constexpr unsigned CMP_STEP_SYMBOLS  = CMP_STEP_LITERALS + 1;
 // Room the unchecked loop keeps: a step's literals, its copy and the bytes a
 // wide copy may write past it.
 constexpr unsigned CMP_OUTPUT_MARGIN = CMP_STEP_LITERALS + CMP_MAX_COPY + CMP_COPY_OVERRUN + 1;
+// The longest window distance: the largest magnitude code's base and extra
+// bits, plus 1.
+constexpr unsigned CMP_MAX_DISTANCE = s_magnitudeBase[CMP_DIST_WINDOW_CODES - 1] + (1u << s_extraBitsDistance[CMP_DIST_WINDOW_CODES - 1]);
+STATIC_ASSERT(CMP_MAX_DISTANCE == CMP_WINDOW_SIZE);
 // Input copied for the unchecked loop at a time, in words.
 constexpr size_t CMP_SCRATCH_WORDS = 1024;
+
+// Copy loops kept as written: Clang's vector forms of them are long and take
+// registers that the decoding loop around them then spills.
+#if defined(__clang__)
+#define CMP_PLAIN_LOOP _Pragma("clang loop vectorize(disable) unroll(disable)")
+#else
+#define CMP_PLAIN_LOOP
+#endif
 
 inline void CmpCopy8 (uint8_t * dst, const uint8_t * src) {
     uint64_t chunk;
@@ -65,6 +77,7 @@ template <bool ROOM>
     if (distance < 8) [[unlikely]] {
         if (distance == 1) {
             uint64_t run = *src * 0x0101010101010101ull;
+            CMP_PLAIN_LOOP
             for (unsigned i = 0; i < length; i += 8)
                 memcpy(dst + i, &run, 8);
             return;
@@ -74,6 +87,7 @@ template <bool ROOM>
         // first multiple of 8 or more back, which starts at the source.
         unsigned stride = s_copyStride[distance];
         unsigned head = stride - distance;
+        CMP_PLAIN_LOOP
         for (unsigned i = 0; i < head; ++i)
             dst[i] = src[i];
         if (length <= head)
@@ -82,12 +96,13 @@ template <bool ROOM>
         dst += head;
         length -= head;
     }
-    // Most copies are short: four chunks without a loop.
+    // Most copies are short: three chunks without a loop. A fourth cost
+    // more in stores than it saved in loops.
     CmpCopy8(dst, src);
     CmpCopy8(dst + 8, src + 8);
     CmpCopy8(dst + 16, src + 16);
-    CmpCopy8(dst + 24, src + 24);
-    for (unsigned i = 32; i < length; i += 8)
+    CMP_PLAIN_LOOP
+    for (unsigned i = 24; i < length; i += 8)
         CmpCopy8(dst + i, src + i);
 }
 
@@ -148,9 +163,9 @@ public:
             while (budget && cursor.out < m_outEnd) {
                 ptrdiff_t room = m_outEnd - cursor.out;
                 if (budget > CMP_STEP_SYMBOLS && bits.WordsLeft(1) && room > ptrdiff_t(CMP_STEP_LITERALS)) {
-                    bool valid = room >= ptrdiff_t(CMP_OUTPUT_MARGIN)
-                        ? FastSymbols<true>(&bits, &cursor, &budget)
-                        : FastSymbols<false>(&bits, &cursor, &budget);
+                    bool valid = room < ptrdiff_t(CMP_OUTPUT_MARGIN) ? FastSymbols<false, false>(&bits, &cursor, &budget)
+                        : cursor.out - m_output < ptrdiff_t(CMP_MAX_DISTANCE) ? FastSymbols<true, false>(&bits, &cursor, &budget)
+                        : FastSymbols<true, true>(&bits, &cursor, &budget);
                     if (!valid)
                         return false;
                     continue;
@@ -177,29 +192,31 @@ private:
     // Symbols while the input and the output are far from their ends and
     // the block from its last symbols, over a byte-swapped copy of the next
     // stretch of input. A refill gives 56 bits: up to four short literals,
-    // or a window copy of short codes, and the entry of the symbol after
-    // them. Each entry is looked up before the refill, which does not depend
+    // or a window copy of short codes after at most one of them, and the
+    // entry of the symbol after them. Each entry is looked up before the refill, which does not depend
     // on it; other symbols take the general path. ROOM: the output keeps
     // CMP_OUTPUT_MARGIN, so that copies need no check; else each copy is
-    // checked and the loop runs to the last literals' room.
-    template <bool ROOM>
+    // checked and the loop runs to the last literals' room. WHOLE: the
+    // output already holds CMP_MAX_DISTANCE bytes, which every window
+    // distance the loop decodes stays within.
+    template <bool ROOM, bool WHOLE>
     bool FastSymbols (CmpBitReader * reader, Cursor * cursor, unsigned * budget) {
 #if defined(__x86_64__) || defined(__i386__)
         if (CmpHasBmi2())
-            return FastSymbolsBmi2<ROOM>(reader, cursor, budget);
+            return FastSymbolsBmi2<ROOM, WHOLE>(reader, cursor, budget);
 #endif
-        return FastSymbolsBody<ROOM>(reader, cursor, budget);
+        return FastSymbolsBody<ROOM, WHOLE>(reader, cursor, budget);
     }
 
 #if defined(__x86_64__) || defined(__i386__)
     // Shifts by a register without tying up one register.
-    template <bool ROOM>
+    template <bool ROOM, bool WHOLE>
     [[gnu::noinline, gnu::target("bmi2")]] bool FastSymbolsBmi2 (CmpBitReader * reader, Cursor * cursor, unsigned * budget) {
-        return FastSymbolsBody<ROOM>(reader, cursor, budget);
+        return FastSymbolsBody<ROOM, WHOLE>(reader, cursor, budget);
     }
 #endif
 
-    template <bool ROOM>
+    template <bool ROOM, bool WHOLE>
     [[gnu::always_inline]] bool FastSymbolsBody (CmpBitReader * reader, Cursor * cursor, unsigned * budget) {
         CmpFastBits bits;
         const uint8_t * const inLimit = bits.Start(reader, m_scratch, CMP_SCRATCH_WORDS, CMP_INPUT_MARGIN);
@@ -229,7 +246,10 @@ private:
                 // Without the room, the copy waits for the loop's check.
                 if (!ROOM || !plainCopy(entry))
                     continue;
-                bits.Refill();
+                // One literal leaves the copy's 51 bits of the refill's 64
+                // (and 45 of its 56 to consume); more literals need another.
+                if (n > 1)
+                    bits.Refill();
             }
             if (entry & CMP_ENTRY_SLOW) {
                 cursor->out = out;
@@ -262,12 +282,13 @@ private:
                 bits.Consume(dist);
                 distance = CmpEntryValue(dist, window);
             }
-            if (distance > unsigned(out - output) || (!ROOM && length > unsigned(outEnd - out)))
+            if ((!WHOLE && distance > unsigned(out - output)) || (!ROOM && length > unsigned(outEnd - out)))
                 return false;
             entry = lookup(m_litLen);
-            CmpCopyWindow<ROOM>(out, distance, length, outEnd);
+            uint8_t * const dst = out;
             out += length;
             --symbols;
+            CmpCopyWindow<ROOM>(dst, distance, length, outEnd);
             if (DELTA)
                 cursor->deltaPos += length;
         } while (symbols > CMP_STEP_SYMBOLS && bits.Input() <= inLimit && out <= outLimit);

@@ -341,27 +341,32 @@ void CmpHuffReadTable (CmpBitReader * reader, CmpHuffDecoder * decoder, CmpHuffA
     bool valid = true;
     unsigned groupCount[CMP_MAX_CODE_BITS + 1] = {};
     unsigned symbolCount = 0;
-    // A record takes at most 16 bits: two fit a refill and leave the 32
-    // that a long code's lookup looks at. The reader is copied so that it
-    // stays in registers: the stores of runs may alias anything in memory.
+    // A record takes at most 16 bits: a refill's 64 hold four, the last
+    // looked up from the 16 left, which are all a long code's lookup reads
+    // of its 32. The reader is copied so that it stays in registers: the
+    // stores of runs may alias anything in memory.
     CmpBitReader bits = *reader;
     for (int c = int(count) - 1, n = 0; c >= 0; ++n) {
-        if (!(n & 1))
+        if (!(n & 3))
             bits.Refill();
-        unsigned value = CmpHuffDecode(records, &bits);
+        // The record table's lookup width is the default, a constant here.
+        uint32_t entry = records.m_direct[bits.Window() >> (64 - CMP_DIRECT_BITS)];
+        if (entry & CMP_ENTRY_LONG) [[unlikely]]
+            entry = CmpHuffDecodeLong(records, uint32_t(bits.Window() >> 32));
+        unsigned value = entry & CMP_ENTRY_INVALID ? CMP_SYMBOL_INVALID : CmpEntrySymbol(entry);
+        bits.Consume(CmpEntryBits(entry));
         unsigned run = value >> 5;
         if (value >= CMP_RECORD_VALUES || int(run) > c) {
             valid = false;
             break;
         }
+        // Without a branch: records with and without codes alternate at random.
         unsigned codeBits = value & 31;
-        uint8_t length = CMP_LENGTH_NONE;
-        if (codeBits || count < 2) {
-            length = uint8_t(codeBits);
-            groupCount[codeBits] += run + 1;
-            symbolCount += run + 1;
-        }
-        runs[runCount++] = { uint16_t(c - int(run)), uint8_t(run + 1), length };
+        bool coded = codeBits || count < 2;
+        unsigned symbols = coded ? run + 1 : 0;
+        groupCount[codeBits] += symbols;
+        symbolCount += symbols;
+        runs[runCount++] = { uint16_t(c - int(run)), uint8_t(run + 1), coded ? uint8_t(codeBits) : CMP_LENGTH_NONE };
         c -= int(run) + 1;
     }
     *reader = bits;

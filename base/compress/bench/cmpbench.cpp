@@ -405,9 +405,18 @@ std::vector<Bytes> Split (const Bytes & data, size_t pieceBytes) {
     return pieces;
 }
 
+// Arguments, if any, name the items to run by the start of their names.
+bool Chosen (const char * name, int argc, char ** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (!strncmp(name, argv[i], strlen(argv[i])))
+            return true;
+    }
+    return argc <= 1;
+}
+
 } // namespace
 
-int main (int, char ** argv) {
+int main (int argc, char ** argv) {
     constexpr unsigned RECORD_BYTES = 40;
     Bytes text = MakeText(3000000);
     Bytes records = MakeRecords(60000, 5);
@@ -436,12 +445,14 @@ int main (int, char ** argv) {
     PrintHeader();
     Row total;
     for (const Item & item : items) {
-        if (item.files.empty() || item.files[0].empty())
+        if (item.files.empty() || item.files[0].empty() || !Chosen(item.name, argc, argv))
             continue;
         Row row = MeasureRow(item.files, nullptr);
         PrintRow(item.name, row);
         total.Add(row);
     }
+    if (argc > 1)
+        return 0;
     PrintRow("mixed corpus total", total);
 
     printf("\nold/new records: old %zu bytes, new %zu bytes\n", records.size(), recordsNew.size());

@@ -546,6 +546,37 @@ TEST(CmpHuffTables, TableLongerThanAnyAlphabetKeepsItsLengths) {
         EXPECT_EQ(patterns[symbol], symbol < SHORT ? 2u : 1u) << symbol;
 }
 
+TEST(CmpHuffTables, RecordsOfTheLongestCodeReadInARow) {
+    // Nine records of 16 bits, each two symbols of 16-bit codes: a refill
+    // holds four of them, the fourth looked up from its last 16 bits.
+    constexpr unsigned RECORDS = 9;
+    constexpr unsigned VALUE = 1 * 32 + 16;  // run of two, length 16
+    constexpr uint32_t AFTER = 0x5A5A;
+    Bytes buffer(64);
+    CmpBitWriter writer(buffer.data(), unsigned(buffer.size()));
+    writer.Write(2 * RECORDS, 16);
+    for (unsigned i = 0; i < RECORDS; ++i) {
+        unsigned bits;
+        uint32_t code = TestRecordCode(VALUE, &bits);
+        ASSERT_EQ(bits, 16u);
+        writer.Write(code, bits);
+    }
+    writer.Write(AFTER, 16);
+    writer.Finish();
+
+    CmpBitReader reader(buffer.data(), writer.Length());
+    CmpHuffDecoder decoder;
+    CmpHuffReadTable(&reader, &decoder);
+    EXPECT_EQ(reader.Read(16), AFTER);
+    EXPECT_FALSE(reader.Overrun());
+    // Codes of one length go down from all ones in symbol order.
+    for (unsigned symbol = 0; symbol < 2 * RECORDS; ++symbol) {
+        uint32_t entry = CmpHuffLookup(decoder, uint64_t(0xFFFF - symbol) << 48);
+        EXPECT_EQ(CmpEntrySymbol(entry), symbol);
+        EXPECT_EQ(CmpEntryBits(entry), 16u);
+    }
+}
+
 TEST(CmpHuffTables, LengthsAreLimitedTo31Bits) {
     // Fibonacci weights over 40 symbols would need 39-bit codes.
     uint32_t sorted[40];

@@ -3,6 +3,7 @@
 
 #include "base/compress/tests/cmptest.h"
 
+#include <numeric>
 #include <random>
 
 namespace {
@@ -90,6 +91,110 @@ TEST(CmpDecompress, ShortDistancesRepeatTheirPatternFarFromTheEnds) {
             expected.push_back(uint8_t(i * 7));
             writer.Literal(expected.back());
         }
+        Bytes output;
+        EXPECT_TRUE(TestDecompress(writer.Finish(), expected.size(), &output));
+        EXPECT_EQ(output, expected);
+    }
+}
+
+TEST(CmpDecompress, CopiesFarFromTheEndsReachTheFirstByteAndNoFurther) {
+    // Far from the ends, distances are checked until the output holds the
+    // longest of them; just before that, one more than the output is corrupt.
+    struct Case {
+        unsigned before;    // literals before the copy
+        unsigned distance;
+        bool     valid;
+    };
+    const Case cases[] = {
+        { 1000, 1000, true }, { 1000, 1001, false },
+        { 32767, 32767, true }, { 32767, 32768, false },
+        { 40000, 32768, true },
+    };
+    // Sixteen letters: short codes keep the stream shorter than its output.
+    std::vector<unsigned> litLen(16);
+    std::iota(litLen.begin(), litLen.end(), unsigned('a'));
+    litLen.push_back(TestWindowSymbol(3));
+    TestLog log;
+    for (const Case & c : cases) {
+        SCOPED_TRACE(testing::Message() << c.before << " then " << c.distance);
+        TestStreamWriter writer(CMP_METHOD_PLAIN);
+        writer.Block(litLen, { TestWindowCode(c.distance) }, {}, 15);
+        Bytes expected;
+        for (unsigned i = 0; i < c.before; ++i) {
+            expected.push_back(uint8_t('a' + (i * 7 + i / 16) % 16));
+            writer.Literal(expected.back());
+        }
+        writer.Window(3, c.distance);
+        for (unsigned i = 0; i < 3; ++i)
+            expected.push_back(c.valid ? expected[expected.size() - c.distance] : 0);
+        for (unsigned i = 0; i < 600; ++i) {
+            expected.push_back(uint8_t('a' + i % 16));
+            writer.Literal(expected.back());
+        }
+        Bytes output;
+        EXPECT_EQ(TestDecompress(writer.Finish(), expected.size(), &output), c.valid);
+        if (c.valid)
+            EXPECT_EQ(output, expected);
+    }
+    EXPECT_EQ(log.Lines(), std::vector<std::wstring>(2, TEST_CORRUPT_LINE));
+}
+
+TEST(CmpDecompress, LiteralsBeforeACopyOfTheLongestShortCodes) {
+    // Literals of 11-bit codes before a copy whose length (an 11-bit code
+    // and 5 extra bits) and distance (a 9-bit code and 13) are the longest
+    // one lookup each decodes, then another such literal: one literal leaves
+    // the copy enough of the step's bits, more must not.
+    std::vector<uint32_t> litLen(CMP_LITERALS + CMP_LENGTH_CODES);
+    litLen['a'] = 1024;
+    litLen[TestWindowSymbol(3)] = 512;
+    for (unsigned i = 0; i < 7; ++i)
+        litLen['b' + i] = 256 >> i;
+    for (unsigned symbol : { unsigned('X'), unsigned('Y'), unsigned('Z'), TestWindowSymbol(162) })
+        litLen[symbol] = 1;
+    std::vector<uint32_t> distWindow(CMP_DIST_WINDOW_CODES);
+    for (unsigned code = 0; code < 9; ++code)
+        distWindow[code] = 256 >> code;
+    distWindow[29] = 1;
+    {
+        Bytes scratch(4096);
+        CmpBitWriter tables(scratch.data(), unsigned(scratch.size()));
+        std::vector<CmpHuffCode> codes(litLen.size());
+        std::vector<CmpHuffCode> distances(distWindow.size());
+        CmpHuffBuildCodes(litLen.data(), unsigned(litLen.size()), codes.data(), &tables);
+        CmpHuffBuildCodes(distWindow.data(), unsigned(distWindow.size()), distances.data(), &tables);
+        for (unsigned symbol : { unsigned('X'), unsigned('Z'), TestWindowSymbol(162) })
+            ASSERT_EQ(codes[symbol].bits, CMP_DIRECT_BITS);
+        ASSERT_EQ(distances[29].bits, CMP_DIRECT_BITS_DIST);
+    }
+
+    const Bytes runs[] = { { 'X' }, { 'X', 'Z' }, { 'X', 'Z', 'X' }, { 'X', 'Z', 'X', 'Z' } };
+    for (const Bytes & run : runs) {
+        SCOPED_TRACE(run.size());
+        TestStreamWriter writer(CMP_METHOD_PLAIN);
+        writer.BlockByFrequency(litLen, distWindow);
+        Bytes expected;
+        auto literal = [&](uint8_t byte) {
+            expected.push_back(byte);
+            writer.Literal(byte);
+        };
+        auto copy = [&](unsigned length, unsigned distance) {
+            writer.Window(length, distance);
+            for (unsigned i = 0; i < length; ++i)
+                expected.push_back(expected[expected.size() - distance]);
+        };
+        // Varied bytes where the long copy reaches back to, then the first
+        // copy that the output holds the window for.
+        for (unsigned i = 0; i < 1000; ++i)
+            literal(uint8_t('b' + i * 5 % 7));
+        while (expected.size() < 33000)
+            literal('a');
+        copy(3, 1);  // the literals begin a step
+        for (uint8_t byte : run)
+            literal(byte);
+        copy(162, 32768);
+        literal('Y');
+        for (unsigned i = 0; i < 400; ++i)
+            literal(uint8_t('a' + i % 8));
         Bytes output;
         EXPECT_TRUE(TestDecompress(writer.Finish(), expected.size(), &output));
         EXPECT_EQ(output, expected);
