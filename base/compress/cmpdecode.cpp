@@ -107,22 +107,18 @@ template <bool ROOM>
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-bool CmpHasBmi2 () {
-    static const bool s_bmi2 = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("bmi2") != 0;
-    }();
-    return s_bmi2;
-}
-#endif
+// The processor's extensions the decoder has paths for, asked once.
+struct CmpCpu {
+    bool bmi2;
+    bool avx2;
+};
 
-#if defined(__x86_64__) || defined(__i386__)
-bool CmpHasAvx2 () {
-    static const bool s_avx2 = [] {
+const CmpCpu & CmpCpuFeatures () {
+    static const CmpCpu s_cpu = [] {
         __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
+        return CmpCpu{ __builtin_cpu_supports("bmi2") != 0, __builtin_cpu_supports("avx2") != 0 };
     }();
-    return s_avx2;
+    return s_cpu;
 }
 
 // Eight words a step; returns the words swapped.
@@ -202,7 +198,7 @@ private:
     template <bool ROOM, bool WHOLE>
     bool FastSymbols (CmpBitReader * reader, Cursor * cursor, unsigned * budget) {
 #if defined(__x86_64__) || defined(__i386__)
-        if (CmpHasBmi2())
+        if (CmpCpuFeatures().bmi2)
             return FastSymbolsBmi2<ROOM, WHOLE>(reader, cursor, budget);
 #endif
         return FastSymbolsBody<ROOM, WHOLE>(reader, cursor, budget);
@@ -373,7 +369,7 @@ private:
 void CmpSwapWords (uint8_t * target, const uint8_t * source, size_t words) {
     size_t i = 0;
 #if defined(__x86_64__) || defined(__i386__)
-    if (CmpHasAvx2())
+    if (CmpCpuFeatures().avx2)
         i = CmpSwapWordsAvx2(target, source, words);
 #endif
     // Two words at a time: swapping 8 bytes also swaps the words.

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -27,15 +28,6 @@ std::string WorldLeastReadFile (const std::string & path) {
     return text;
 }
 
-// The file name at the end of a path of either kind of slashes.
-const char * WorldLeastFileName (const char path[]) {
-    const char * name = path;
-    for (const char * c = path; *c; ++c)
-        if (*c == '/' || *c == '\\')
-            name = c + 1;
-    return name;
-}
-
 // Linux's folder of this process ("self" there would be Wine's server,
 // which opens the files): the one started as this program, in this Wine
 // prefix. Empty when none is found.
@@ -55,7 +47,9 @@ std::string WorldLeastProcFolder () {
             continue;
         const std::string path    = std::string(WORLDLEAST_PROC) + found.cFileName + "\\";
         const std::string command = WorldLeastReadFile(path + "cmdline");
-        if (command.empty() || _stricmp(WorldLeastFileName(command.c_str()), WorldLeastFileName(program)))
+        // Linux gives the command's path with slashes, Windows with backslashes.
+        if (command.empty() || _stricmp(std::filesystem::path(command.c_str()).filename().string().c_str(),
+                                        std::filesystem::path(program).filename().string().c_str()))
             continue;
         if (!*prefix || WorldLeastReadFile(path + "environ").find(inPrefix) != std::string::npos)
             folder = path;
