@@ -440,7 +440,10 @@ void ModelInstanceBuild (ModelInstance * inst) {
         GrModelSetTextureTransform(inst->m_grModel, tracks + (identity ? 1 : 0));
     }
     GrTransformPop(GR_TRANSFORM_TEXTURE, 1);
-    if (geom->m_geometryFlags & MODEL_GEOMETRY_FLAG_TRANSFORM_NONE) {
+    // A combined geometry takes the flag from its parts, whose object in that
+    // space it may have dropped: no object, no slot.
+    if ((geom->m_geometryFlags & MODEL_GEOMETRY_FLAG_TRANSFORM_NONE)
+        && ModelHasWorldSlot(inst->m_grModel, geom->m_transformCount)) {
         GrTransformPush(GR_TRANSFORM_WORLD);
         GrTransformLoadIdentity(GR_TRANSFORM_WORLD);
         GrModelSetWorldTransform(inst->m_grModel, geom->m_transformCount);

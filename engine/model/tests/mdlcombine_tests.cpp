@@ -564,6 +564,24 @@ TEST_F(ModelCombine, MarkedInstancesDropObjectsReadingAnEmptyBlitSlot) {
     }
 }
 
+// A part's cloud in the space after the model's own transforms, dropped for
+// its material's empty blit slot, takes that space with it: the combined
+// model has no place for it and builds without one.
+TEST_F(ModelCombine, ADroppedCloudTakesTheTransformAfterTheModelsOwnWithIt) {
+    const std::wstring part = File("a.mdl", "texture skin.dds\ngeometry skelsig=9 uvsets=1\nlayered\nlayer name=0\n"
+                                            "layered\nlayer name=0 uv=1\n"
+                                            + Geoset(0, TRIANGLE, "lod1=0,1,2 transforms=2")
+                                            + "cloud transform=-1 material=1\nemitter kind=0 attach=0\n"
+                                            + PartSkeleton({ 1 }, { "0,0,0" }));
+    const std::wstring body = File("body.mdl", COMBINE_BODY);
+    m_models.push_back(ModelCreateWithSkeleton({ body.c_str(), { 0, 0, 0 }, MODEL_INSTANCE_FLAG_COMBINE_MARK, nullptr }));
+    ModelInstance * inst = Inst(m_models.back());
+    Add(inst, { part });
+    EXPECT_EQ(1, ModelIsLoaded(m_models.back()));
+    EXPECT_EQ(1u, inst->m_geom->m_geoCount);
+    EXPECT_EQ(0u, inst->m_geom->m_cloudCount);
+}
+
 // The skeleton copy keeps the texture animations that a combined layer or
 // uv animation names, in their order, and the layers find theirs at the
 // new places.
