@@ -1,5 +1,6 @@
 // Combining part files onto a composited instance: sets, seams, transforms,
-// levels, parts left out, and the instance's rebuild.
+// clouds and action points, levels, parts left out, and the instance's
+// rebuild.
 
 #include "engine/model/tests/mdltest.h"
 
