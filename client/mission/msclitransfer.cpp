@@ -166,7 +166,7 @@ void MsConnectGame (const MissionConnect & connect, unsigned announce) {
     uint32_t players[3] = { connect.mission, same, announce };
     FrameBroadcastMsg(UI_MSG_MISSION_PLAYERS_CHANGED, players, nullptr);
 
-    context->stateFlags |= MISSION_STATE_CONNECTING;
+    context->stateFlags = (context->stateFlags & ~MISSION_STATE_MAP_LOADED) | MISSION_STATE_CONNECTING;
     context->transfer.pendingConnect           = connect;
     context->transfer.pendingConnect.guildWord = GuildCliGetMaxValue();
     if (EventContextGetActive())
@@ -307,6 +307,15 @@ void MsApplyInstance (const MsInstanceFields & fields) {
         context->playerMissionId = fields.mission;
         context->playerMap       = fields.map;
     }
+}
+
+// A game connection has one map: another would be loaded under the player,
+// the agents and their marks on the ground, so the message is dropped.
+bool MsMapAlreadyLoaded (uint32_t fileId) {
+    if (!(MsTrCtx()->stateFlags & MISSION_STATE_MAP_LOADED))
+        return false;
+    LogPrintf(LOG_ERROR, "Mission: map file %#x sent while the map is loaded: dropped", fileId);
+    return true;
 }
 
 // The rotation byte turned into radians: 255 is a full turn.
@@ -452,6 +461,7 @@ void MissionCliMapFileReady (uint32_t fileId, float x, float y, float facing, ui
         MsSendRecord(sizeof(request), &request);
         return;
     }
+    context->stateFlags |= MISSION_STATE_MAP_LOADED;
     if (reply) {
         struct {
             uint32_t msgId;
@@ -534,6 +544,8 @@ int MsTransferOnRedirect (const void * record, void *) {
 
 int MsTransferOnMapFile (const void * record, void *) {
     const MsMapFileMsg & msg = *(const MsMapFileMsg *) record;
+    if (MsMapAlreadyLoaded(msg.fileId))
+        return 1;
     MissionCliSetServerTime(MissionGet64(msg.serverTime));
     MissionCliMapFileReady(msg.fileId, msg.x, msg.y, MsFacing(msg.rotation), msg.value, true);
     return 1;
@@ -549,6 +561,8 @@ int MsTransferOnInstance (const void * record, void *) {
 
 int MsTransferOnInstanceMap (const void * record, void *) {
     const MsInstanceMapMsg & msg = *(const MsInstanceMapMsg *) record;
+    if (MsMapAlreadyLoaded(msg.fileId))
+        return 1;
     MsApplyInstance(msg.fields);
     MissionCliSetServerTime(MissionGet64(msg.serverTime));
     MissionCliSetPlayerName(msg.playerName);

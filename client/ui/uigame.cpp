@@ -179,6 +179,14 @@ void UiGameOnMapFile (FrameId game, const MissionFileReady & ready) {
     DownloadSetMode(UI_GAME_DOWNLOAD_MAP);
     SndStopAll(UIGAME_SOUND_FADE_MS);
     *ready.result = MapLoad(ready.path, 0, nullptr, 0) != 0;
+    // An empty stand-in map is no place to play: the map failed, as a
+    // download that fails does.
+    if (*ready.result && MapIsFallback()) {
+        MapClose();
+        *ready.result = 0;
+        if (const FrameId loading = UiGameLiveChild(game, UI_GAME_CHILD_LOADING))
+            FrameSendMsg(loading, LOADING_MSG_MAP_FAILED, nullptr, nullptr);
+    }
     if (!*ready.result)
         return;
     s_missionConnectFlags = ready.value;

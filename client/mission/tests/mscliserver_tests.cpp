@@ -350,13 +350,6 @@ TEST_F(MissionServer, MapFileIsLoadedAndAnswered) {
     s_loaderSucceed = 1;
     FrameRegisterMsg(loader, UI_MSG_MISSION_FILE_READY);
     uint8_t serverTime[8] = {};
-    ASSERT_TRUE(Receive({ 404, 0x1234, Bits(1.0f), Bits(2.0f), 0, 255, 0, (uintptr_t) serverTime }));
-    EXPECT_FLOAT_EQ(2.0f * std::numbers::pi_v<float>, s_loaderFacing);
-    std::vector<GameStateSent> sent = TakeSent();
-    ASSERT_EQ(1u, sent.size());
-    EXPECT_EQ(142u, sent[0].id);
-    EXPECT_EQ(0xA0u, sent[0].record[4]);
-
     s_loaderSucceed = 0;
     ASSERT_TRUE(Receive({ 404, 0x1234, 0, 0, 0, 0, 0, (uintptr_t) serverTime }));
     EXPECT_EQ(std::vector<unsigned>{ 138 }, SentIds(TakeSent()));
@@ -367,6 +360,22 @@ TEST_F(MissionServer, MapFileIsLoadedAndAnswered) {
         ASSERT_TRUE(Receive({ 404, fileId, 0, 0, 0, 0, 0, (uintptr_t) serverTime }));
         EXPECT_EQ(std::vector<unsigned>{ 138 }, SentIds(TakeSent())) << fileId;
     }
+
+    ASSERT_TRUE(Receive({ 404, 0x1234, Bits(1.0f), Bits(2.0f), 0, 255, 0, (uintptr_t) serverTime }));
+    EXPECT_FLOAT_EQ(2.0f * std::numbers::pi_v<float>, s_loaderFacing);
+    std::vector<GameStateSent> sent = TakeSent();
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ(142u, sent[0].id);
+    EXPECT_EQ(0xA0u, sent[0].record[4]);
+
+    // The connection's map is loaded: another map file, the same or any
+    // other, reaches neither the loader nor the server.
+    s_loaderFacing = 0;
+    for (uint32_t fileId : { 0x1234u, 0x1235u }) {
+        ASSERT_TRUE(Receive({ 404, fileId, 0, 0, 0, 255, 0, (uintptr_t) serverTime }));
+        EXPECT_TRUE(TakeSent().empty()) << fileId;
+    }
+    EXPECT_EQ(0.0f, s_loaderFacing);
     FrameDestroy(loader);
 }
 

@@ -267,6 +267,14 @@ void WorldPlayTest::PrintClientLog () {
             printf("client: %ls\n", line.c_str());
 }
 
+size_t WorldPlayTest::ClientLogLines (const std::wstring & start) {
+    ReadLog();
+    size_t count = 0;
+    for (const std::wstring & line : m_logLines)
+        count += !line.rfind(start, 0);
+    return count;
+}
+
 void WorldPlayTest::ExpectNoMissingContent (const std::string & screen) {
     // What the page looks up as it lays out and draws its first frames.
     WaitFrames(2);
