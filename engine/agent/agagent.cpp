@@ -348,7 +348,14 @@ Agent & AgentCreateTwin (unsigned world, const AgentCreateInfo & info) {
         return *agent;
     agent->m_flags |= INTERNAL_FLAG_IN_WORLD;
     agent->m_point  = info.point;
-    if (info.timeStopMovement) {
+    const uint32_t now = agent->Now();
+    // A move whose stop this world's clock has passed is over, as the resync
+    // leaves one: taken over it would never end, for a past time is never
+    // scheduled and a segment ends only at its own stop. The agent stands
+    // where its point lies from the stop on.
+    if (info.timeStopMovement && AgentTimeBefore(info.timeStopMovement, now)) {
+        agent->m_point = info.segmentPoint;
+    } else if (info.timeStopMovement) {
         agent->m_detourCount      = info.detourCount;
         agent->m_velocity         = info.velocity;
         agent->m_segmentPoint     = info.segmentPoint;
@@ -361,7 +368,6 @@ Agent & AgentCreateTwin (unsigned world, const AgentCreateInfo & info) {
     }
     if (info.timeStopRotation)
         agent->m_timeStopRotation = info.timeStopRotation;
-    const uint32_t now = agent->Now();
     agent->RecalcCells(now);
     agent->m_timeObstacleEvent = AgentTimeNonZero(now);
     agent->m_timeRadiusEvent   = AgentTimeNonZero(now);
