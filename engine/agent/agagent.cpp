@@ -34,9 +34,10 @@ float ClampTo (float value, float low, float high) {
     return value < low ? low : value > high ? high : value;
 }
 
-// ms from a float count, whole and within the signed range of the clock.
+// ms from a float count, whole and within the signed range of the clock. A
+// move at a speed of zero never ends, whichever sign the server gave the zero.
 uint32_t FloorMs (float ms) {
-    return ms < (float) AGENT_TIME_NEVER ? (uint32_t) std::floor(ms) : AGENT_TIME_NEVER;
+    return ms >= 0.0f && ms < (float) AGENT_TIME_NEVER ? (uint32_t) std::floor(ms) : AGENT_TIME_NEVER;
 }
 
 AgentWorld & World (unsigned world) {

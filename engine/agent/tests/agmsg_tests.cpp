@@ -224,6 +224,20 @@ TEST_F(AgentMsgTest, AnAgentThatHasAlreadyStoppedIsCreatedNotRefused) {
     }
 }
 
+// A maximum speed of zero is a move that never ends, -0 as +0: the time it
+// takes is an infinity of the zero's sign.
+TEST_F(AgentMsgTest, AMoveAtAMaximumSpeedOfZeroOfEitherSignNeverEnds) {
+    unsigned agent = 5;
+    for (float zero : { 0.0f, -0.0f }) {
+        Words create = Create(agent, 100.0f, 100.0f);
+        create[11]   = AgentBits(zero);
+        ASSERT_EQ(1, Receive(create));
+        ASSERT_EQ(1, Receive(MoveTo(agent, 600.0f, 100.0f)));
+        EXPECT_EQ(AgentGetSyncTimeMs() + AGENT_TIME_NEVER, Sync(agent).m_timeStopMovement) << zero;
+        ++agent;
+    }
+}
+
 TEST_F(AgentMsgTest, MoveChangesTheSyncTwinAndTheClientFollowsFromTheNextUpdate) {
     ASSERT_EQ(1, Receive(Create(5, 100.0f, 100.0f)));
     ASSERT_EQ(1, Receive(MoveTo(5, 600.0f, 100.0f)));
