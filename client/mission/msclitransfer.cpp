@@ -439,21 +439,21 @@ void MissionCliSendLanguages () {
 }
 
 void MissionCliMapFileReady (uint32_t fileId, float x, float y, float facing, uint32_t value, bool reply) {
-    if (!ArchiveFileIdValid(fileId)) {
+    // An id that names no archive file is a map that cannot be had: the game
+    // frame gets an empty path and fails it as a file that does not load.
+    const bool named = ArchiveFileIdValid(fileId);
+    wchar_t    path[FILE_ID_MAX_PATH] = L"";
+    if (named)
+        MakeArchiveFilePath(path, fileId);
+    else
         LogPrintf(LOG_ERROR, "Mission: map file id %u has no file: the map fails to load", fileId);
-        uint32_t request = MS_MSG_MAP_LOAD_FAILED;
-        MsSendRecord(sizeof(request), &request);
-        return;
-    }
     MissionCliContext * context = MsTrCtx();
-    wchar_t             path[FILE_ID_MAX_PATH];
-    MakeArchiveFilePath(path, fileId);
-    uint32_t         result = 0;
-    MissionFileReady ready  = { path, context->missionId, context->map, x, y, facing, value, &result };
+    uint32_t            result  = 0;
+    MissionFileReady    ready   = { path, context->missionId, context->map, x, y, facing, value, &result };
     FrameBroadcastMsg(UI_MSG_MISSION_FILE_READY, &ready, nullptr);
     if (!result) {
         uint32_t lowest = 0, highest = 0;
-        if (ArchiveGetLinkedFileIds(nullptr, fileId, &lowest, &highest)) {
+        if (named && ArchiveGetLinkedFileIds(nullptr, fileId, &lowest, &highest)) {
             ArchiveDeleteFile(nullptr, lowest);
             ArchiveDeleteFile(nullptr, highest);
         }

@@ -34,13 +34,15 @@ uintptr_t Bits (float value) {
 }
 
 // The game frame's part of the map-file step: it loads the map (or fails).
-float    s_loaderFacing  = 0;
-uint32_t s_loaderSucceed = 1;
+float        s_loaderFacing  = 0;
+uint32_t     s_loaderSucceed = 1;
+std::wstring s_loaderPath;
 
 int LoaderProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     if (hdr.msgId == UI_MSG_MISSION_FILE_READY) {
         MissionFileReady & ready = *(MissionFileReady *) msg;
         s_loaderFacing           = ready.facing;
+        s_loaderPath             = ready.path;
         *ready.result            = s_loaderSucceed;
     }
     return FrameDefProc(hdr, msg, reply);
@@ -354,12 +356,15 @@ TEST_F(MissionServer, MapFileIsLoadedAndAnswered) {
     ASSERT_TRUE(Receive({ 404, 0x1234, 0, 0, 0, 0, 0, (uintptr_t) serverTime }));
     EXPECT_EQ(std::vector<unsigned>{ 138 }, SentIds(TakeSent()));
 
-    // A file id that names no file fails the load without a path made of it.
-    s_loaderSucceed = 1;
+    // A file id that names no file reaches the loader as an empty path, not
+    // a path made of it; the loader fails it.
     for (uint32_t fileId : { 0u, 0xFFFFFFFFu }) {
+        s_loaderPath = L"none";
         ASSERT_TRUE(Receive({ 404, fileId, 0, 0, 0, 0, 0, (uintptr_t) serverTime }));
+        EXPECT_EQ(L"", s_loaderPath) << fileId;
         EXPECT_EQ(std::vector<unsigned>{ 138 }, SentIds(TakeSent())) << fileId;
     }
+    s_loaderSucceed = 1;
 
     ASSERT_TRUE(Receive({ 404, 0x1234, Bits(1.0f), Bits(2.0f), 0, 255, 0, (uintptr_t) serverTime }));
     EXPECT_FLOAT_EQ(2.0f * std::numbers::pi_v<float>, s_loaderFacing);

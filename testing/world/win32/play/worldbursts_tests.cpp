@@ -128,9 +128,10 @@ TEST_F(WorldMapFileAgain, MapFilesSentWhileTheMapIsLoadedAreDropped) {
         EXPECT_EQ(std::string::npos, line.find("failed to load")) << line;
 }
 
-class WorldMapFileMissing : public WorldBurstsPlay {
+// A file that does not exist, and an id that names no file at all.
+class WorldMapFileMissing : public WorldBurstsPlay, public ::testing::WithParamInterface<uint32_t> {
 protected:
-    std::string Hostile () override { return "MapFile=" + Hex(WORLDBURSTS_AGAIN[0]); }
+    std::string Hostile () override { return "MapFile=" + Hex(GetParam()); }
 
     // On the context's thread: the loading screen's status text, empty
     // without one.
@@ -146,7 +147,7 @@ protected:
 
 // The map the world names never loads: no empty stand-in to walk on, but
 // the loading screen's failure, then character select.
-TEST_F(WorldMapFileMissing, AMapThatCannotLoadEndsInTheFailureAndCharacterSelect) {
+TEST_P(WorldMapFileMissing, AMapThatCannotLoadEndsInTheFailureAndCharacterSelect) {
     const std::wstring failed = WorldPlayOnContext<std::wstring>([] { return std::wstring(TextEncode(WORLDBURSTS_TEXT_FAILED)); });
     auto shot = std::make_shared<WorldPlayShot>();
     WorldPlayWatchFrames([failed, shot] {
@@ -159,13 +160,14 @@ TEST_F(WorldMapFileMissing, AMapThatCannotLoadEndsInTheFailureAndCharacterSelect
     WorldPlayEmptyFolder(QV_BURSTS_SHOTS_DIR);
     EXPECT_TRUE(WorldPlaySaveBmp(WorldPlayWinPath(QV_BURSTS_SHOTS_DIR "/map-failed.bmp"), bgr.data(), shot->width,
                                  shot->height));
-    ASSERT_TRUE(WaitForLines("game: the map file " + Hex(WORLDBURSTS_AGAIN[0]) + " failed to load for Ayla Demo"));
+    ASSERT_TRUE(WaitForLines("game: the map file " + Hex(GetParam()) + " failed to load for Ayla Demo"));
     EXPECT_EQ(1u, ClientLogLines(L"Loading screen: map "));
     EXPECT_EQ(0u, WorldPlayOnContext<unsigned>([] { return (unsigned) MapIsCreated(); })) << "no stand-in map";
 
     ASSERT_TRUE(WaitForGone(L"Game", { UI_GAME_CHILD_LOADING }));
     ASSERT_TRUE(WaitForEnabled(L"Play").id) << "character select";
 }
+INSTANTIATE_TEST_SUITE_P(Files, WorldMapFileMissing, ::testing::Values(0x00A0FFFFu, 0xFFFFFFF0u));
 
 // What the splash showed, recorded on the start-up's thread between the
 // splash's passes, where the player's OK is pressed too: the text first,
