@@ -42,20 +42,8 @@ protected:
         return L" -email demo@example.com -character \"Ayla Demo\" -password demo-password-1";
     }
 
-    MathVec2 At () {
-        return WorldPlayOnContext<MathVec2>([agent = m_agent] {
-            MathVec2 at;
-            AgentGetPositionXY(agent, &at.x, &at.y);
-            return at;
-        });
-    }
-    MathVec2 Facing () {
-        return WorldPlayOnContext<MathVec2>([agent = m_agent] {
-            MathVec2 direction;
-            AgentGetDirection(agent, &direction);
-            return direction;
-        });
-    }
+    MathVec2 At () { return WorldPlayAgentAt(m_agent); }
+    MathVec2 Facing () { return WorldPlayAgentFacing(m_agent); }
     bool Standing () {
         return WaitOnContext([agent = m_agent] {
             MathVec2 velocity;

@@ -8,6 +8,7 @@
 #include "client/param/param_local.h"
 #include "client/ui/account/actlogin.h"
 #include "client/ui/char/uichselector.h"
+#include "engine/agent/agdef.h"
 #include "engine/event/event.h"
 #include "engine/gr/gr.h"
 #include "engine/gr/grimage.h"
@@ -93,6 +94,22 @@ WorldPlayFrame WorldPlayFindOnContext (const wchar_t name[], std::initializer_li
     const std::wstring                copied(name);
     const std::vector<FrameChildCode> codes(childCodes);
     return WorldPlayOnContext<WorldPlayFrame>([copied, codes] { return WorldPlayFind(copied.c_str(), codes); });
+}
+
+MathVec2 WorldPlayAgentAt (unsigned agent) {
+    return WorldPlayOnContext<MathVec2>([agent] {
+        MathVec2 at;
+        AgentGetPositionXY(agent, &at.x, &at.y);
+        return at;
+    });
+}
+
+MathVec2 WorldPlayAgentFacing (unsigned agent) {
+    return WorldPlayOnContext<MathVec2>([agent] {
+        MathVec2 direction;
+        AgentGetDirection(agent, &direction);
+        return direction;
+    });
 }
 
 unsigned WorldPlayFramesDrawn () {

@@ -58,13 +58,7 @@ protected:
         return L" -email demo@example.com -character \"Ayla Demo\" -password demo-password-1";
     }
 
-    MathVec2 At () {
-        return WorldPlayOnContext<MathVec2>([agent = m_agent] {
-            MathVec2 at;
-            AgentGetPositionXY(agent, &at.x, &at.y);
-            return at;
-        });
-    }
+    MathVec2 At () { return WorldPlayAgentAt(m_agent); }
 
     void Record (const char kind[], const std::string & label, const MathVec2 & at) {
         fprintf(m_track, "%s %s %.3f %.3f\n", kind, label.c_str(), at.x, at.y);
@@ -95,14 +89,6 @@ protected:
             Record("sample", label, At());
             return ClientSeconds() >= until;
         }));
-    }
-
-    MathVec2 Facing () {
-        return WorldPlayOnContext<MathVec2>([agent = m_agent] {
-            MathVec2 direction;
-            AgentGetDirection(agent, &direction);
-            return direction;
-        });
     }
 
     MathVec2 WalkTo (const MathVec2 & to, const std::string & label) {
@@ -161,7 +147,7 @@ TEST_F(WorldWalls, ThePropsStopTheCharacterOnEverySideAndAClickBehindTheHutWalks
     // corner walks on north-east over the hut's north side.
     WalkTo(WALLS_SLANT_FROM, "slant-out");
     const MathVec2 slant  = WalkTo(WALLS_SLANT_INTO, "wall-slant");
-    const MathVec2 facing = Facing();
+    const MathVec2 facing = WorldPlayAgentFacing(m_agent);
     EXPECT_LT(slant.x, WALLS_HUT_NW.x) << "stopped at the west wall";
     EXPECT_LT(slant.y, WALLS_HUT_NW.y - WALLS_PAST) << "well short of the corner";
     EXPECT_GT(facing.x, 0.5f);
@@ -172,7 +158,7 @@ TEST_F(WorldWalls, ThePropsStopTheCharacterOnEverySideAndAClickBehindTheHutWalks
     const MathVec2 past = FollowUntilStill("held-slant");
     EXPECT_GT(past.x, WALLS_HUT_NW.x + WALLS_PAST) << "slid on along the wall's line past its corner";
     EXPECT_GT(past.y, WALLS_HUT_NW.y) << "past the corner";
-    const MathVec2 now = Facing();
+    const MathVec2 now = WorldPlayAgentFacing(m_agent);
     EXPECT_GT(now.x * facing.x + now.y * facing.y, WALLS_SAME_FACING) << "the slide turned the character";
     // A click in the middle of the rock and of the post, from south of each:
     // the character stops at a side of it (the post is so thin that its
