@@ -47,7 +47,12 @@ AgentWorld & World (unsigned world) {
 
 } // namespace
 
+bool AgentFacingKeeps (unsigned facing) {
+    return facing == 0 || facing > 8;
+}
+
 MathVec2 AgentFacingDirection (const MathVec2 & d, unsigned facing) {
+    ASSERT(!AgentFacingKeeps(facing));
     const float x = d.x, y = d.y;
     switch (facing) {
         case 2: return Normalized(2.0f * x + y, 2.0f * y - x);
@@ -57,7 +62,7 @@ MathVec2 AgentFacingDirection (const MathVec2 & d, unsigned facing) {
         case 6: return Normalized(-y - x, x - y);
         case 7: return { y, -x };
         case 8: return { -y, x };
-        default: return d;
+        default: return d;  // code 1
     }
 }
 
@@ -124,6 +129,10 @@ void Agent::BringUpToDate () {
 }
 
 void Agent::ApplyFacing (const MathVec2 & dir, unsigned facing) {
+    // A walk by keys moves with such a code: sliding along a wall or going
+    // backward, the agent keeps facing its way, and a turn under way goes on.
+    if (AgentFacingKeeps(facing))
+        return;
     m_direction = AgentFacingDirection(dir, facing);
     m_angle     = INFINITY;
 }

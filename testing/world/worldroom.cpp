@@ -192,7 +192,7 @@ WorldRoomOut WorldRoomAgentOut (uint32_t agent, uint32_t classData, float x, flo
     WorldPutU32(&record, 0);      // plane
     WorldPutF32(&record, 1.0f);   // direction: along x
     WorldPutF32(&record, 0.0f);
-    WorldPutU32(&record, 0);      // facing: the direction itself
+    WorldPutU32(&record, 1);      // facing: each walk's own direction
     WorldPutF32(&record, WORLD_ROOM_AGENT_SPEED);
     WorldPutF32(&record, pace);
     WorldPutF32(&record, WORLD_ROOM_AGENT_RADIUS);

@@ -57,6 +57,11 @@ T WorldPlayOnContext (std::function<T()> f) {
     return *answer;
 }
 
+// From the test's thread: where the client has the agent, and the way it
+// faces.
+MathVec2 WorldPlayAgentAt (unsigned agent);
+MathVec2 WorldPlayAgentFacing (unsigned agent);
+
 // A step up to the parent among the child codes of WorldPlayFind.
 constexpr FrameChildCode WORLDPLAY_PARENT = INT32_MIN;
 
