@@ -184,6 +184,11 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
                 GmViewCamPress(*(const FrameMouseMsg *) msg))
                 return 1;
             break;
+        case FRAME_MSG_DRAG_OVER:
+        case FRAME_MSG_DROP:
+            if (GmViewInventoryDrop(hdr.frameId, hdr.msgId, *(const FrameDragMsg *) msg))
+                return 1;
+            break;
         case FRAME_MSG_MOUSE_DELTA:
             GmViewCamDrag(*(const FrameMouseMsg *) msg);
             return 1;
