@@ -22,8 +22,8 @@ size_t TestCommittedBytes ();
 size_t TestFindInOrder (const std::string & text, const std::vector<std::string> & pieces);
 
 // A hung test ends its executable well within the runner's timeout, named
-// with what it waits for: a test case that runs past QV_TEST_HANG_SECONDS
-// (300 by default, 0: never).
+// with what it waits for: a test case, or the global environments'
+// tear-down, that runs past QV_TEST_HANG_SECONDS (300 by default, 0: never).
 // TestWatchStart is the test main's; a TestWaiting names a wait while it
 // lasts.
 void TestWatchStart ();

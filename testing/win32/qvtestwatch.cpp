@@ -38,6 +38,16 @@ class WatchListener : public ::testing::EmptyTestEventListener {
         std::lock_guard<std::mutex> hold(s_watchLock);
         s_watchTest.clear();
     }
+    // What a program's cases shared, ended after the last of them.
+    void OnEnvironmentsTearDownStart (const ::testing::UnitTest &) override {
+        std::lock_guard<std::mutex> hold(s_watchLock);
+        s_watchTest  = "the environments' tear-down";
+        s_watchStart = WatchClock::now();
+    }
+    void OnEnvironmentsTearDownEnd (const ::testing::UnitTest &) override {
+        std::lock_guard<std::mutex> hold(s_watchLock);
+        s_watchTest.clear();
+    }
 };
 
 [[noreturn]] void WatchLoop (unsigned bound) {

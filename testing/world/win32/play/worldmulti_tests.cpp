@@ -1,11 +1,12 @@
 // Two players on the world's map, each client in its own process: the first
 // (a child of this test, its own client against this test's world) enters
-// the map, sees the second arrive and walks; the second, in this process,
-// sees the first's agent with its name and look, watches it walk to where
-// the first's own client has it, and sees the villager stroll, as the first
-// does; its radar shows the three, the villager in a colour of its own. Then
-// the first says a line and the second answers it: each chat log shows the
-// other's line under the other's character. The second's radar and its view
+// the map, sees the second arrive, says a line and walks when asked; the
+// second, in this process, sees the first's agent with its name and look,
+// watches it walk to where the first's own client has it, and sees the
+// villager stroll, as the first does; its radar shows the three, the
+// villager in a colour of its own. The second answers the first's line:
+// each chat log shows the other's line under the other's character. The
+// second's cases share its client and the first's; its radar and its view
 // before and after the walk are saved in QV_MULTI_SHOTS_DIR.
 
 #include "testing/world/win32/play/worldplay.h"
@@ -19,10 +20,13 @@
 #include "engine/agent/agdef.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -33,12 +37,12 @@ const wchar_t      MULTI_ENV_PORT[]   = L"QV_MULTI_WORLD_PORT";
 const wchar_t      MULTI_ENV_PORTAL[] = L"QV_MULTI_WORLD_PORTAL";
 // Files in the world's folder: the second player has looked (the first may
 // walk), the first's walk ended (where its client has it and its look), the
-// second has seen it (the first may leave), the second failed (the first
-// ends its step and leaves, with its log).
-const wchar_t      MULTI_FILE_GO[]     = L"multi-go";
-const wchar_t      MULTI_FILE_WALKED[] = L"multi-walked";
-const wchar_t      MULTI_FILE_SEEN[]   = L"multi-seen";
-const wchar_t      MULTI_FILE_FAILED[] = L"multi-failed";
+// second has answered the first's line, the second's cases are over (the
+// first may leave).
+const wchar_t      MULTI_FILE_GO[]       = L"multi-go";
+const wchar_t      MULTI_FILE_WALKED[]   = L"multi-walked";
+const wchar_t      MULTI_FILE_ANSWERED[] = L"multi-answered";
+const wchar_t      MULTI_FILE_SEEN[]     = L"multi-seen";
 // The world's players: the first at the origin, the second 600 units along
 // y, both facing along x; the villager's agent follows the players' ids.
 const wchar_t      MULTI_FIRST[]  = L"Ayla Demo";
@@ -59,11 +63,7 @@ constexpr float    MULTI_SYNC     = 25.0f;
 // The villager walks its round: it goes this far from where it was seen,
 // however fast the machine lets the world send its moves.
 constexpr float    MULTI_STROLL   = 60.0f;
-// Each side's steps (start-up, the map's load) take a loaded machine's
-// time; a step that takes longer fails.
-constexpr auto     MULTI_STEP     = std::chrono::minutes(3);
 constexpr double   MULTI_SETTLE_S = 2.0;
-constexpr DWORD    MULTI_FIRST_END_MS = 60000;
 // The first's body in the second's view, farther from the camera: a share
 // of the second's own at least.
 constexpr double   MULTI_BODY_SHARE = 0.15;
@@ -179,13 +179,9 @@ protected:
     // False once the other side has failed.
     virtual bool OtherGoing () = 0;
 
-    // Waits of a step longer than one frame wait allows, ended early by a
-    // failure of the other side.
+    // A wait on the other side, ended early by its failure.
     bool WaitStep (const std::function<bool()> & done) {
-        const auto deadline = std::chrono::steady_clock::now() + MULTI_STEP;
-        while (std::chrono::steady_clock::now() < deadline && OtherGoing())
-            if (WaitFor([&] { return done() || !OtherGoing(); }) && done())
-                return true;
+        WaitFor([&] { return done() || !OtherGoing(); });
         return done();
     }
 
@@ -245,43 +241,69 @@ protected:
             PrintClientLog();
         WorldMultiPlayer::TearDown();
     }
-    bool OtherGoing () override { return !MultiExists(m_worldFolder + MULTI_FILE_FAILED); }
+    // Its process ends with the second's.
+    bool OtherGoing () override { return true; }
 
     std::wstring m_worldFolder;
 };
 
+// The first player's process, which the second's cases share.
+CWorldTestProcess s_multiFirst;
+
 class WorldMulti : public WorldMultiPlayer {
 protected:
+    bool KeepsClient () override { return true; }
+
     void SetUp () override {
-        WorldPlayEmptyFolder(MULTI_SHOTS_DIR);
         WorldMultiPlayer::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        if (StartedHere())
+            StartFirstAndEnterMap();
     }
-    void TearDown () override {
-        // The first leaves once the second has seen it, or ends its step
-        // after a failure here; its output goes with any failure.
-        if (m_firstStarted) {
-            const bool failed = HasFailure();
-            if (failed)
-                MultiWrite(m_folder + MULTI_FILE_FAILED, "");
-            MultiWrite(m_folder + MULTI_FILE_SEEN, "");
-            const DWORD firstEnded = m_first.Wait(MULTI_FIRST_END_MS);
-            if (!failed)
-                EXPECT_EQ(firstEnded, 0u) << "the first player's process";
-            m_first.End();
-            if (HasFailure())
-                for (const std::string & line : WorldTestLines(m_folder + L"first.log"))
-                    printf("first: %s\n", line.c_str());
-        }
-        WorldMultiPlayer::TearDown();
-    }
+
     std::wstring ClientOptions () override {
         return L" -email second@example.com -character \"Cael Second\" -password second-password-2";
     }
 
-    bool OtherGoing () override { return m_first.Running(); }
+    bool OtherGoing () override { return s_multiFirst.Running(); }
 
-    CWorldTestProcess m_first;
-    bool              m_firstStarted = false;
+    // The first player on the map before the second plays. The first's run
+    // spans the second's cases: the hang watch of this process is its.
+    void StartFirstAndEnterMap () {
+        WorldPlayEmptyFolder(MULTI_SHOTS_DIR);
+        wchar_t exe[MAX_PATH] = {};
+        ASSERT_TRUE(GetModuleFileNameW(nullptr, exe, MAX_PATH));
+        const std::pair<const wchar_t *, std::wstring> env[] = {
+            { MULTI_ENV_FOLDER, m_folder },
+            { MULTI_ENV_PORT, std::to_wstring(m_port) },
+            { MULTI_ENV_PORTAL, std::to_wstring(m_portalPort) },
+            { L"QV_TEST_HANG_SECONDS", L"0" },
+        };
+        for (const auto & [name, value] : env)
+            SetEnvironmentVariableW(name, value.c_str());
+        const bool started = s_multiFirst.Start(m_folder, L"\"" + std::wstring(exe) + L"\" --gtest_also_run_disabled_tests "
+                                                L"--gtest_filter=WorldMultiFirst.DISABLED_SeesTheSecondArriveAndWalks",
+                                                m_folder + L"first.log");
+        for (const auto & [name, value] : env)
+            SetEnvironmentVariableW(name, nullptr);
+        ASSERT_TRUE(started);
+        ASSERT_TRUE(WaitStep([this] {
+            for (const std::string & line : Transcript())
+                if (!line.rfind("game: player 1, Ayla Demo, on the map at 0, 0", 0))
+                    return true;
+            return false;
+        })) << "the first player on the map";
+        EnterMap();
+    }
+
+    // The first's agent, once this client has it; 0 when the first failed.
+    unsigned FirstAgent () {
+        unsigned first = 0;
+        EXPECT_TRUE(WaitStep([&first] {
+            return (first = WorldPlayOnContext<unsigned>([] { return MultiPlayerAgent(MULTI_FIRST); })) != 0;
+        })) << "the first player's agent";
+        return first;
+    }
 };
 
 } // namespace
@@ -294,58 +316,50 @@ TEST_F(WorldMultiFirst, DISABLED_SeesTheSecondArriveAndWalks) {
     EXPECT_LT(MultiApart(WorldPlayOnContext<MathVec2>([own] { return MultiAt(own); }), {}), MULTI_ARRIVED);
     ExpectVillagerStrolls();
 
-    // The second player's arrival, then its look: the walk waits for it.
+    // The second player's arrival; then the line, which the second's chat
+    // log holds from then on.
     unsigned second = 0;
     ASSERT_TRUE(WaitStep([&second] { return (second = WorldPlayOnContext<unsigned>([] { return MultiPlayerAgent(MULTI_SECOND); })) != 0; }));
     EXPECT_LT(MultiApart(WorldPlayOnContext<MathVec2>([second] { return MultiAt(second); }), { 0, MULTI_SECOND_Y }),
               MULTI_ARRIVED);
-    ASSERT_TRUE(WaitStep([this] { return MultiExists(m_worldFolder + MULTI_FILE_GO); }));
-
-    WorldPlayOnContext<bool>([] {
-        CharCliWalkToPoint({ MULTI_WALK_X, MULTI_WALK_Y, 0, nullptr });
-        return true;
-    });
-    ASSERT_TRUE(WaitOnContext([own] { return MultiApart(MultiAt(own), { MULTI_WALK_X, MULTI_WALK_Y }) < MULTI_ARRIVED; }));
-    const MathVec2 at   = WorldPlayOnContext<MathVec2>([own] { return MultiAt(own); });
-    const uint32_t look = WorldPlayOnContext<uint32_t>([] { return MultiLook(MULTI_FIRST); });
-    MultiWrite(m_worldFolder + MULTI_FILE_WALKED, std::to_string(at.x) + " " + std::to_string(at.y) + " " + std::to_string(look));
-
     Say(MULTI_FIRST_SAYS);
-    ExpectHeard(MULTI_SECOND, MULTI_SECOND_SAYS);
+
+    // The walk once the second has looked, if its cases ask for it.
+    ASSERT_TRUE(WaitStep([this] { return MultiExists(m_worldFolder + MULTI_FILE_GO) || MultiExists(m_worldFolder + MULTI_FILE_SEEN); }));
+    if (MultiExists(m_worldFolder + MULTI_FILE_GO)) {
+        WorldPlayOnContext<bool>([] {
+            CharCliWalkToPoint({ MULTI_WALK_X, MULTI_WALK_Y, 0, nullptr });
+            return true;
+        });
+        ASSERT_TRUE(WaitOnContext([own] { return MultiApart(MultiAt(own), { MULTI_WALK_X, MULTI_WALK_Y }) < MULTI_ARRIVED; }));
+        const MathVec2 at   = WorldPlayOnContext<MathVec2>([own] { return MultiAt(own); });
+        const uint32_t look = WorldPlayOnContext<uint32_t>([] { return MultiLook(MULTI_FIRST); });
+        MultiWrite(m_worldFolder + MULTI_FILE_WALKED,
+                   std::to_string(at.x) + " " + std::to_string(at.y) + " " + std::to_string(look));
+    }
     ASSERT_TRUE(WaitStep([this] { return MultiExists(m_worldFolder + MULTI_FILE_SEEN); }));
+    if (MultiExists(m_worldFolder + MULTI_FILE_ANSWERED))
+        ExpectHeard(MULTI_SECOND, MULTI_SECOND_SAYS);
 }
 
-// Start-up runs once per process: the whole run is one test.
-TEST_F(WorldMulti, TheSecondPlayerSeesTheFirstArriveAndWalkAndTheVillagerStroll) {
-    wchar_t exe[MAX_PATH] = {};
-    ASSERT_TRUE(GetModuleFileNameW(nullptr, exe, MAX_PATH));
-    SetEnvironmentVariableW(MULTI_ENV_FOLDER, m_folder.c_str());
-    SetEnvironmentVariableW(MULTI_ENV_PORT, std::to_wstring(m_port).c_str());
-    SetEnvironmentVariableW(MULTI_ENV_PORTAL, std::to_wstring(m_portalPort).c_str());
-    ASSERT_TRUE(m_firstStarted = m_first.Start(m_folder, L"\"" + std::wstring(exe) + L"\" --gtest_also_run_disabled_tests "
-                                        L"--gtest_filter=WorldMultiFirst.DISABLED_SeesTheSecondArriveAndWalks",
-                              m_folder + L"first.log"));
-
-    // The first player is on the map before the second plays.
-    ASSERT_TRUE(WaitStep([this] {
-        for (const std::string & line : Transcript())
-            if (!line.rfind("game: player 1, Ayla Demo, on the map at 0, 0", 0))
-                return true;
-        return false;
-    }));
-    EnterMap();
-    ASSERT_FALSE(HasFatalFailure());
-
-    // The first's agent: its name, its look, where it stands.
-    const unsigned first = WorldPlayOnContext<unsigned>([] { return MultiPlayerAgent(MULTI_FIRST); });
+// The cases that look at the first where it arrived come before its walk.
+TEST_F(WorldMulti, TheFirstPlayersAgentShowsWhereItArrived) {
+    const unsigned first = FirstAgent();
     ASSERT_TRUE(first);
     EXPECT_NE(first, WorldPlayOnContext<unsigned>(CharCliAgentGetControlled));
     EXPECT_LT(MultiApart(WorldPlayOnContext<MathVec2>([first] { return MultiAt(first); }), {}), MULTI_ARRIVED);
-    ExpectVillagerStrolls();
+}
 
-    // The radar: the own dot, the first player's and the villager's, told
-    // apart by their colours, the villager's of its own.
-    const unsigned own   = WorldPlayOnContext<unsigned>(CharCliAgentGetControlled);
+TEST_F(WorldMulti, TheVillagerStrolls) {
+    ExpectVillagerStrolls();
+}
+
+// The own dot, the first player's and the villager's, told apart by their
+// colours, the villager's of its own.
+TEST_F(WorldMulti, TheRadarShowsTheThreeEachInItsColour) {
+    const unsigned first = FirstAgent();
+    ASSERT_TRUE(first);
+    const unsigned own = WorldPlayOnContext<unsigned>(CharCliAgentGetControlled);
     MultiRadar     radar;
     ASSERT_TRUE(WaitOnContext([&radar, own, first] {
         radar = MultiReadRadar();
@@ -358,18 +372,24 @@ TEST_F(WorldMulti, TheSecondPlayerSeesTheFirstArriveAndWalkAndTheVillagerStroll)
     EXPECT_TRUE(MultiDotColour(MultiDotAt(radar.shot, radar.dots[first]), MULTI_DOT_ALLY)) << "the first player's";
     EXPECT_TRUE(MultiDotColour(MultiDotAt(radar.shot, radar.dots[MULTI_VILLAGER]), MULTI_DOT_NONCOMBATANT))
         << "the villager's";
+}
 
+// The walk seen under way in a frame drawn here, however far apart the
+// frames of a busy machine; then its end where the first's client has it,
+// the first's look unchanged, and the first in the second's view.
+TEST_F(WorldMulti, TheFirstPlayersWalkShowsUnderWayAndEndsWhereItsClientHasIt) {
+    const unsigned first = FirstAgent();
+    ASSERT_TRUE(first);
     const WorldPlayShot before = ShootAfter(MULTI_SETTLE_S, std::string(MULTI_SHOTS_DIR) + "/before-walk.bmp");
+    auto underWay = std::make_shared<std::atomic<bool>>(false);
+    WorldPlayWatchFrames([first, underWay] {
+        const MathVec2 at = MultiAt(first);
+        if (MultiApart(at, {}) > MULTI_SYNC && MultiApart(at, { MULTI_WALK_X, MULTI_WALK_Y }) > MULTI_SYNC)
+            *underWay = true;
+    });
     MultiWrite(m_folder + MULTI_FILE_GO, "");
 
-    // The walk seen under way, then its end where the first's client has it.
-    ASSERT_TRUE(WaitStep([first] {
-        return WorldPlayOnContext<bool>([first] {
-            const MathVec2 at = MultiAt(first);
-            return MultiApart(at, {}) > MULTI_SYNC && MultiApart(at, { MULTI_WALK_X, MULTI_WALK_Y }) > MULTI_SYNC;
-        });
-    })) << "the first player under way";
-    ASSERT_TRUE(WaitStep([this] { return MultiExists(m_folder + MULTI_FILE_WALKED); }));
+    ASSERT_TRUE(WaitStep([this] { return MultiExists(m_folder + MULTI_FILE_WALKED); })) << "the first player's walk";
     MathVec2 walked{};
     uint32_t look = 0;
     {
@@ -379,6 +399,7 @@ TEST_F(WorldMulti, TheSecondPlayerSeesTheFirstArriveAndWalkAndTheVillagerStroll)
     EXPECT_LT(MultiApart(walked, { MULTI_WALK_X, MULTI_WALK_Y }), MULTI_ARRIVED);
     ASSERT_TRUE(WaitOnContext([first, walked] { return MultiApart(MultiAt(first), walked) < MULTI_SYNC; }))
         << "the first player's agent where its own client has it";
+    EXPECT_TRUE(*underWay) << "the first player under way";
     EXPECT_EQ(WorldPlayOnContext<uint32_t>([] { return MultiLook(MULTI_FIRST); }), look);
     EXPECT_NE(look, 0u);
 
@@ -386,10 +407,28 @@ TEST_F(WorldMulti, TheSecondPlayerSeesTheFirstArriveAndWalkAndTheVillagerStroll)
     const WorldPlayShot after = ShootAfter(MULTI_SETTLE_S, std::string(MULTI_SHOTS_DIR) + "/first-walked.bmp");
     EXPECT_GT(MultiBodies(after), MultiBodies(before) + (size_t) (MULTI_BODY_SHARE * MultiBodies(before)))
         << "the first player's character in the second's view";
+}
 
-    // The first's line, then the answer, which the first hears before it
-    // leaves.
+// The first's line, then the answer, which the first hears before it
+// leaves.
+TEST_F(WorldMulti, TheFirstPlayersLineShowsUnderItsNameAndTheAnswerReachesTheWorld) {
     ExpectHeard(MULTI_FIRST, MULTI_FIRST_SAYS);
     Say(MULTI_SECOND_SAYS);
     ASSERT_TRUE(WaitForLine("game: Cael Second says " + WorldPlayNarrow(MULTI_SECOND_SAYS)));
+    MultiWrite(m_folder + MULTI_FILE_ANSWERED, "");
+}
+
+// Last: the first player saw the second arrive, walked, heard the answer
+// and leaves without a fault.
+TEST_F(WorldMulti, TheFirstPlayerSawItAllAndLeaves) {
+    MultiWrite(m_folder + MULTI_FILE_SEEN, "");
+    DWORD ended = STILL_ACTIVE;
+    {
+        TestWaiting waiting("the first player's process to end, its output in " + WorldPlayNarrow(m_folder) + "first.log");
+        ended = s_multiFirst.Wait(INFINITE);
+    }
+    EXPECT_EQ(ended, 0u) << "the first player's process";
+    if (ended)
+        for (const std::string & line : WorldTestLines(m_folder + L"first.log"))
+            printf("first: %s\n", line.c_str());
 }

@@ -38,6 +38,18 @@ double                            s_playSeconds;
 float                             s_playFrameSeconds;  // the frame being drawn
 std::function<void()>             s_playWatch;
 MainHooks                         s_playReal;
+// While the client's run draws frames; a call handed over after that has
+// none to follow.
+bool                              s_playRunning;
+
+// The client's run has ended: the calls still waiting for a frame are
+// dropped, which their waits see.
+void WorldPlayFramesEnd () {
+    std::deque<std::function<void()>> dropped;
+    std::lock_guard<std::mutex>       lock(s_playLock);
+    s_playRunning = false;
+    dropped.swap(s_playCalls);
+}
 
 // Runs the calls the test handed over, after the frame is drawn.
 int WorldPlayListenerProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
@@ -122,13 +134,23 @@ void WorldPlayWatchFrames (std::function<void()> watch) {
 
 bool WorldPlayAfterFrame (std::function<void()> call) {
     TestWaiting waiting("the client's next drawn frame");
+    // The queue holds the task alone: a call dropped at the run's end
+    // breaks its promise.
     auto task = std::make_shared<std::packaged_task<void()>>(std::move(call));
     auto done = task->get_future();
     {
         std::lock_guard<std::mutex> lock(s_playLock);
+        if (!s_playRunning)
+            return false;
         s_playCalls.push_back([task] { (*task)(); });
     }
-    return done.wait_for(WORLDPLAY_WAIT) == std::future_status::ready;
+    task.reset();
+    try {
+        done.get();
+    } catch (const std::future_error &) {
+        return false;
+    }
+    return true;
 }
 
 WorldPlayFrame WorldPlayFind (const wchar_t name[], const std::vector<FrameChildCode> & childCodes) {
@@ -208,13 +230,29 @@ HWND WorldPlayWindow () {
 }
 
 void WorldPlayTest::SetUp () {
-    m_log    = LogQueueCreate(0);
-    m_folder = WorldTestMakeFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    if (s_kept) {
+        s_kept       = false;
+        m_running    = true;
+        m_folder     = s_folder;
+        m_port       = s_port;
+        m_portalPort = s_portalPort;
+        ReadLog();
+        m_caseLog        = s_logLines.size();
+        m_caseTranscript = Transcript().size();
+        return;
+    }
+    ASSERT_FALSE(s_started) << "the client of an earlier case in this process has ended, and start-up runs once "
+                               "per process: run this case in a process of its own";
+    s_started     = true;
+    m_running     = true;
+    m_startedHere = true;
+    s_log         = LogQueueCreate(0);
+    m_folder      = WorldTestMakeFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
     ASSERT_TRUE(StartWorld());
 
     // This process is the installed copy with its archive in the folder.
-    m_archive         = m_folder + L"Qv.dat";
-    m_savedMain       = MainGetHooks();
+    s_archive         = m_folder + L"Qv.dat";
+    s_savedMain       = MainGetHooks();
     MainHooks & hooks = MainGetHooks();
     hooks.installRegGetPath = [] (unsigned chars, wchar_t dest[]) { StrCopy(dest, L"C:\\Quenmark\\Qv.exe", chars); };
     hooks.getExeFile = [] (wchar_t dest[], unsigned chars) { StrCopy(dest, L"C:\\Quenmark\\Qv.exe", chars); };
@@ -228,13 +266,14 @@ void WorldPlayTest::SetUp () {
         FrameRegisterMsg(s_playListener, FRAME_MSG_POST_RENDER);
     };
     hooks.uiDestroy = [] {
+        WorldPlayFramesEnd();
         if (FrameIsValid(s_playListener))
             FrameDestroy(s_playListener);
         s_playReal.uiDestroy();
     };
-    m_savedDn         = DnGetHooks();
+    s_savedDn         = DnGetHooks();
     DnHooks & dn      = DnGetHooks();
-    dn.archivePath    = m_archive.c_str();
+    dn.archivePath    = s_archive.c_str();
     dn.patchStartup   = [] { return 1; };
     dn.singleInstance = [] (const wchar_t[], bool * timedOut) {
         *timedOut = false;
@@ -248,55 +287,101 @@ void WorldPlayTest::SetUp () {
     // Start-up parses the command line only once: these options stay.
     ParamParse();
     ParamParseText(args.c_str());
+    {
+        std::lock_guard<std::mutex> lock(s_playLock);
+        s_playRunning = true;
+    }
     // As main: start-up, then the wait that lets the workers step the
     // context, here beside the test.
     MainStart();
-    m_main = std::async(std::launch::async, [] { ExeQuitWait(); });
+    s_main = std::async(std::launch::async, [] {
+        ExeQuitWait();
+        WorldPlayFramesEnd();
+    });
 }
 
 bool WorldPlayTest::StartWorld () {
     return PrepareWorld(m_folder + L"world.ini") && WorldTestBuildContent(m_folder) == 0
-        && WorldTestStartWorld(m_world, m_folder, m_worldLog.c_str(), &m_port, &m_portalPort)
+        && WorldTestStartWorld(s_world, m_folder, s_worldLog.c_str(), &m_port, &m_portalPort)
         && WorldTestContent(m_folder, L"-client Qv.dat -from content.dat -port " + std::to_wstring(m_port)) == 0;
 }
 
 void WorldPlayTest::TearDown () {
-    // What both sides saw, to tell a lost click from a refused request.
+    if (!m_running)
+        return;
+    // What both sides saw in this case, to tell a lost click from a refused
+    // request.
     if (HasFailure()) {
-        for (const std::string & line : Transcript())
-            printf("world: %s\n", line.c_str());
+        const std::vector<std::string> lines = Transcript();
+        for (size_t i = std::min(m_caseTranscript, lines.size()); i < lines.size(); ++i)
+            printf("world: %s\n", lines[i].c_str());
         PrintClientLog();
     }
-    LogQueueDestroy(m_log);
-    if (m_main.valid()) {
+    if (KeepsClient() && s_main.valid() && s_main.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        // A frame watch is the case's own.
+        WorldPlayAfterFrame([] { s_playWatch = nullptr; });
+        s_folder     = m_folder;
+        s_port       = m_port;
+        s_portalPort = m_portalPort;
+        s_kept       = true;
+        return;
+    }
+    EndClient();
+}
+
+void WorldPlayTest::EndClient () {
+    s_kept = false;
+    LogQueueDestroy(s_log);
+    s_log = nullptr;
+    if (s_main.valid()) {
         EventQuit();
-        m_main.wait();
+        s_main.wait();
+        s_main = {};
         MainStop();
     }
     s_playWatch    = nullptr;
-    MainGetHooks() = m_savedMain;
-    DnGetHooks()   = m_savedDn;
-    m_world.End();
+    MainGetHooks() = s_savedMain;
+    DnGetHooks()   = s_savedDn;
+    s_world.End();
+}
+
+// The client a test kept for its next case, ended with the program.
+class WorldPlayEnd : public ::testing::Environment {
+public:
+    void TearDown () override {
+        if (WorldPlayTest::s_kept)
+            WorldPlayTest::EndClient();
+    }
+};
+
+namespace {
+const ::testing::Environment * const s_playEnd = ::testing::AddGlobalTestEnvironment(new WorldPlayEnd);
+} // namespace
+
+void WorldPlayTest::WaitForClientEnd () {
+    TestWaiting waiting("the client's run to end");
+    if (s_main.valid())
+        s_main.wait();
 }
 
 void WorldPlayTest::ReadLog () {
     unsigned severity = 0;
-    while (const wchar_t * line = LogQueueRead(m_log, &severity))
-        m_logLines.emplace_back(line);
+    while (const wchar_t * line = LogQueueRead(s_log, &severity))
+        s_logLines.emplace_back(line);
 }
 
 void WorldPlayTest::PrintClientLog () {
     ReadLog();
     std::map<std::wstring, unsigned> seen;
-    for (const std::wstring & line : m_logLines)
-        if (++seen[line.substr(0, line.find(L'('))] <= 5)
-            printf("client: %ls\n", line.c_str());
+    for (size_t i = std::min(m_caseLog, s_logLines.size()); i < s_logLines.size(); ++i)
+        if (++seen[s_logLines[i].substr(0, s_logLines[i].find(L'('))] <= 5)
+            printf("client: %ls\n", s_logLines[i].c_str());
 }
 
 size_t WorldPlayTest::ClientLogLines (const std::wstring & start) {
     ReadLog();
     size_t count = 0;
-    for (const std::wstring & line : m_logLines)
+    for (const std::wstring & line : s_logLines)
         count += !line.rfind(start, 0);
     return count;
 }
@@ -305,8 +390,8 @@ void WorldPlayTest::ExpectNoMissingContent (const std::string & screen) {
     // What the page looks up as it lays out and draws its first frames.
     WaitFrames(2);
     ReadLog();
-    for (size_t i = m_logChecked; i < m_logLines.size(); ++i) {
-        const std::wstring & line = m_logLines[i];
+    for (size_t i = s_logChecked; i < s_logLines.size(); ++i) {
+        const std::wstring & line = s_logLines[i];
         if (!line.rfind(L"Frame: No form ", 0) || line.find(L"' has no control '") != std::wstring::npos
             || line.find(L"' not in the archive") != std::wstring::npos
             || line.find(L"' failed to load") != std::wstring::npos
@@ -314,19 +399,17 @@ void WorldPlayTest::ExpectNoMissingContent (const std::string & screen) {
             || !line.rfind(L"ModelEffectsInitialize() failed", 0) || line == L"Shadow decompression failure")
             ADD_FAILURE() << screen << ": missing: " << std::string(line.begin(), line.end());
     }
-    m_logChecked = m_logLines.size();
+    s_logChecked = s_logLines.size();
 }
 
 bool WorldPlayTest::WaitFor (const std::function<bool()> & done) {
     TestWaiting waiting("a state of the client, checked after each frame");
-    const auto deadline = std::chrono::steady_clock::now() + WORLDPLAY_WAIT;
-    while (std::chrono::steady_clock::now() < deadline) {
+    for (;;) {
         if (done())
             return true;
         if (!WorldPlayAfterFrame([] {}))
-            return false;
+            return done();
     }
-    return false;
 }
 
 WorldPlayFrame WorldPlayTest::WaitForFrame (const wchar_t name[], std::initializer_list<FrameChildCode> childCodes) {
@@ -493,16 +576,12 @@ bool WorldPlayTest::WaitOnContext (const std::function<bool()> & done) {
 }
 
 bool WorldPlayTest::WaitForTranscript (const std::function<bool(const std::vector<std::string> &)> & done) {
-    TestWaiting waiting("lines of the world's transcript " + WorldPlayNarrow(m_folder + m_worldLog));
-    const auto deadline = std::chrono::steady_clock::now() + WORLDPLAY_WAIT;
-    HANDLE     change   = FindFirstChangeNotificationW(m_folder.c_str(), FALSE,
-                                                       FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE);
-    bool       seen     = false;
+    TestWaiting waiting("lines of the world's transcript " + WorldPlayNarrow(m_folder + s_worldLog));
+    HANDLE      change = FindFirstChangeNotificationW(m_folder.c_str(), FALSE,
+                                                      FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE);
+    bool        seen   = false;
     while (change != INVALID_HANDLE_VALUE && !(seen = done(Transcript()))) {
-        using std::chrono::milliseconds;
-        const auto left = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || WaitForSingleObject(change, (DWORD) left.count()) != WAIT_OBJECT_0
-            || !FindNextChangeNotification(change))
+        if (WaitForSingleObject(change, INFINITE) != WAIT_OBJECT_0 || !FindNextChangeNotification(change))
             break;
     }
     if (change != INVALID_HANDLE_VALUE)
@@ -511,9 +590,9 @@ bool WorldPlayTest::WaitForTranscript (const std::function<bool(const std::vecto
 }
 
 bool WorldPlayTest::RestartWorld () {
-    m_world.End();
-    m_worldLog = L"world-again.log";
-    return WorldTestStartWorld(m_world, m_folder, m_worldLog.c_str(), &m_port, &m_portalPort, true);
+    s_world.End();
+    s_worldLog = L"world-again.log";
+    return WorldTestStartWorld(s_world, m_folder, s_worldLog.c_str(), &m_port, &m_portalPort, true);
 }
 
 namespace {
@@ -542,7 +621,8 @@ DWORD WorldPlayTest::RunEarlierStart (const wchar_t filter[]) {
         m_folder + L"first.log");
     for (const wchar_t * name : { WORLDPLAY_ENV_FOLDER, WORLDPLAY_ENV_PORT, WORLDPLAY_ENV_PORTAL })
         SetEnvironmentVariableW(name, nullptr);
-    return started ? earlier.Wait(WORLDPLAY_CHILD_WAIT) : STILL_ACTIVE;
+    TestWaiting waiting("the earlier start's process to end, its output in " + WorldPlayNarrow(m_folder) + "first.log");
+    return started ? earlier.Wait(INFINITE) : STILL_ACTIVE;
 }
 
 bool WorldPlayTest::JoinParentWorld () {

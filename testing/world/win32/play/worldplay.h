@@ -4,6 +4,9 @@
 // device. The test's calls run on the thread that steps the application
 // context, just after a frame is drawn and before it is shown, so that what
 // they read of the frame tree is what that frame drew.
+// Every wait lasts until what it waits for comes (or the client's run ends):
+// a busy machine only makes it longer, and the hang watch (testing/qvtest.h)
+// ends one that never comes, naming it.
 
 #include "testing/world/win32/tests/worldtest.h"
 #include "testing/qvtest.h"
@@ -24,8 +27,6 @@
 #include <string>
 #include <vector>
 
-constexpr auto WORLDPLAY_WAIT = std::chrono::seconds(60);
-constexpr DWORD WORLDPLAY_CHILD_WAIT = 180000;
 // Clicks across the character carousel, close enough for a few on each card.
 constexpr int  WORLDPLAY_CARD_SWEEP = 15;
 
@@ -37,7 +38,7 @@ struct WorldPlayFrame {
 };
 
 // Runs call on the context's thread after the next drawn frame; false when
-// no frame was drawn within WORLDPLAY_WAIT.
+// the client's run ended first.
 bool WorldPlayAfterFrame (std::function<void()> call);
 
 // From the next drawn frame on, watch runs on the context's thread after
@@ -131,10 +132,18 @@ HWND WorldPlayFindWindow (const wchar_t className[]);
 // The client's window in this process.
 HWND WorldPlayWindow ();
 
+// Start-up runs once per process, so the client and the world are the
+// process's: a test whose cases share them keeps them from one case to the
+// next (KeepsClient), each case starting from where the last left them; the
+// program's end ends them.
 class WorldPlayTest : public ::testing::Test {
 protected:
     void SetUp () override;
     void TearDown () override;
+    // True: the client and the world play on into the program's next case.
+    virtual bool KeepsClient () { return false; }
+    // True in the case that started them, before the cases that keep them.
+    bool StartedHere () const { return m_startedHere; }
     // The world's settings file, before the world starts.
     virtual bool PrepareWorld (const std::wstring & iniPath) { return !iniPath.empty(); }
     // The world the client plays against, in m_folder with the client's
@@ -146,25 +155,24 @@ protected:
     // Options the client's command line adds to the test's own.
     virtual std::wstring ClientOptions () { return {}; }
     // Ends the world's process now, as the test's end would.
-    void EndWorld () { m_world.End(); }
-    // True once the client's run has ended by itself (its quit), within
-    // WORLDPLAY_WAIT.
-    bool WaitForClientEnd () { return m_main.wait_for(WORLDPLAY_WAIT) == std::future_status::ready; }
+    void EndWorld () { s_world.End(); }
+    // Until the client's run has ended by itself (its quit).
+    void WaitForClientEnd ();
     // Starts the world again in its folder on the same ports, with a
     // transcript of its own (Transcript reads it from then on).
     bool RestartWorld ();
     // An earlier start of the client on this test's world and archive, in a
     // child process of this program running the test filter names (whose
     // StartWorld is JoinParentWorld), its output in m_folder's "first.log":
-    // its exit code, STILL_ACTIVE when it did not end within
-    // WORLDPLAY_CHILD_WAIT.
+    // its exit code once it ends; STILL_ACTIVE when it could not start.
     DWORD RunEarlierStart (const wchar_t filter[]);
     // In that child: the parent's world and archive; false without them.
     bool JoinParentWorld ();
     // The login page takes input and nothing is left to download.
     void WaitForLoginAndDownloads ();
 
-    // The named frame (and child) once it shows; id 0 after WORLDPLAY_WAIT.
+    // The named frame (and child) once it shows; id 0 when the client's run
+    // ended first.
     WorldPlayFrame WaitForFrame (const wchar_t name[], std::initializer_list<FrameChildCode> childCodes = {});
     // The same, once it takes input.
     WorldPlayFrame WaitForEnabled (const wchar_t name[], std::initializer_list<FrameChildCode> childCodes = {});
@@ -218,7 +226,7 @@ protected:
     // must lie side by side; -1 when none did.
     float                CardPoint (const std::vector<int32_t> & picked, int32_t card);
 
-    std::vector<std::string> Transcript () { return WorldTestLines(m_folder + m_worldLog); }
+    std::vector<std::string> Transcript () { return WorldTestLines(m_folder + s_worldLog); }
     // True once the world's transcript satisfies done: read again each
     // time the system reports a change in the world's folder.
     bool WaitForTranscript (const std::function<bool(const std::vector<std::string> &)> & done);
@@ -229,7 +237,8 @@ protected:
     bool WaitFor (const std::function<bool()> & done);
     // The same, asked on the context's thread.
     bool WaitOnContext (const std::function<bool()> & done);
-    // Every client log line, calls made every frame a few times only.
+    // Every client log line of this case, calls made every frame a few
+    // times only.
     void PrintClientLog ();
     // The client's log lines so far that begin with start.
     size_t ClientLogLines (const std::wstring & start);
@@ -244,15 +253,31 @@ protected:
     unsigned          m_portalPort = 0;
 
 private:
+    friend class WorldPlayEnd;
     void ReadLog ();
+    // Ends the client's run and the world.
+    static void EndClient ();
 
-    std::wstring      m_archive;
-    std::wstring      m_worldLog = L"world.log";
-    std::vector<std::wstring> m_logLines;
-    size_t            m_logChecked = 0;
-    std::future<void> m_main;
-    DnHooks           m_savedDn;
-    MainHooks         m_savedMain;
-    CWorldTestProcess m_world;
-    LogQueueReader *  m_log = nullptr;
+    // The process's, as its client's run.
+    static inline std::wstring              s_folder;
+    static inline unsigned                  s_port       = 0;
+    static inline unsigned                  s_portalPort = 0;
+    static inline std::wstring              s_archive;
+    static inline std::wstring              s_worldLog = L"world.log";
+    static inline std::vector<std::wstring> s_logLines;
+    static inline size_t                    s_logChecked = 0;
+    static inline std::future<void>         s_main;
+    static inline DnHooks                   s_savedDn;
+    static inline MainHooks                 s_savedMain;
+    static inline CWorldTestProcess         s_world;
+    static inline LogQueueReader *          s_log = nullptr;
+    // Whether this process's client has started, and whether it plays on
+    // for the next case.
+    static inline bool                      s_started = false;
+    static inline bool                      s_kept    = false;
+    bool                                    m_startedHere = false;
+    bool                                    m_running     = false;  // this case has the client
+    // Where this case began in the client's log and the world's transcript.
+    size_t                                  m_caseLog        = 0;
+    size_t                                  m_caseTranscript = 0;
 };

@@ -46,6 +46,8 @@ using WorldMapClock = std::chrono::steady_clock;
 constexpr unsigned WORLDMAP_STREAM_DOWNLOADED = 0;
 constexpr double   WORLDMAP_SETTLE_S          = 3.0;
 constexpr auto     WORLDMAP_POLL              = std::chrono::milliseconds(2);
+// A figure not had within this is not one to report.
+constexpr auto     WORLDMAP_GIVE              = std::chrono::seconds(60);
 // The walk goes back and forth between the start and this point.
 constexpr MathVec2 WORLDMAP_WALK_TO           = { 960.0f, 480.0f };
 constexpr float    WORLDMAP_ARRIVED           = 8.0f;
@@ -76,7 +78,7 @@ protected:
     // on this thread while the client works on its own.
     bool WaitForLinesTimed (const std::vector<std::string> & lines, std::vector<WorldMapClock::time_point> * at) {
         at->assign(lines.size(), {});
-        const auto give = WorldMapClock::now() + WORLDPLAY_WAIT;
+        const auto give = WorldMapClock::now() + WORLDMAP_GIVE;
         size_t     seen = 0;
         while (seen < lines.size() && WorldMapClock::now() < give) {
             const std::vector<std::string> transcript = Transcript();
