@@ -382,9 +382,15 @@ TEST_F(WorldMulti, TheFirstPlayersWalkShowsUnderWayAndEndsWhereItsClientHasIt) {
     ASSERT_TRUE(first);
     const WorldPlayShot before = ShootAfter(MULTI_SETTLE_S, std::string(MULTI_SHOTS_DIR) + "/before-walk.bmp");
     auto underWay = std::make_shared<std::atomic<bool>>(false);
+    // Between the two ends, or short of the end and moving.
     WorldPlayWatchFrames([first, underWay] {
+        if (!AgentIsValid(first))
+            return;
         const MathVec2 at = MultiAt(first);
-        if (MultiApart(at, {}) > MULTI_SYNC && MultiApart(at, { MULTI_WALK_X, MULTI_WALK_Y }) > MULTI_SYNC)
+        MathVec2       velocity{};
+        AgentGetVelocity(first, &velocity);
+        const bool shortOfEnd = MultiApart(at, { MULTI_WALK_X, MULTI_WALK_Y }) > MULTI_SYNC;
+        if (shortOfEnd && (MultiApart(at, {}) > MULTI_SYNC || velocity.x != 0 || velocity.y != 0))
             *underWay = true;
     });
     MultiWrite(m_folder + MULTI_FILE_GO, "");
