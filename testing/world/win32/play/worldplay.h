@@ -142,7 +142,8 @@ protected:
     void TearDown () override;
     // True: the client and the world play on into the program's next case.
     virtual bool KeepsClient () { return false; }
-    // True in the case that started them, before the cases that keep them.
+    // True in the case that started the client: the one to bring it where
+    // the cases after it begin.
     bool StartedHere () const { return m_startedHere; }
     // The world's settings file, before the world starts.
     virtual bool PrepareWorld (const std::wstring & iniPath) { return !iniPath.empty(); }
