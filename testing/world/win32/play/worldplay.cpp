@@ -8,6 +8,7 @@
 #include "client/param/param_local.h"
 #include "client/ui/account/actlogin.h"
 #include "client/ui/char/uichselector.h"
+#include "client/ui/uipregame_local.h"
 #include "engine/event/event.h"
 #include "engine/gr/gr.h"
 #include "engine/gr/grimage.h"
@@ -420,6 +421,21 @@ float WorldPlayTest::CardPoint (const std::vector<int32_t> & picked, int32_t car
     const auto end = std::find_if(first, picked.end(), [card] (int32_t at) { return at != card; });
     EXPECT_EQ(std::count(picked.begin(), picked.end(), card), end - first) << "card " << card;
     return (float) (first - picked.begin() + (end - first) / 2 + 1) / (WORLDPLAY_CARD_SWEEP + 1);
+}
+
+bool WorldPlayCharacterShown (const wchar_t name[]) {
+    const UiPregameScene * scene = UiPregameGetScene();
+    if (!scene)
+        return false;
+    const uint32_t shown = UiPregameShownSlot(*scene);
+    if (shown >= scene->m_charSlots.Count() || !scene->m_charSlots[shown].model
+        || StrCmp(scene->m_charSlots[shown].name, name))
+        return false;
+    for (const DeferredItemLoad * entry = scene->m_listDeferred.Head(); entry; entry = scene->m_listDeferred.Next(entry))
+        if (entry->slot == shown)
+            return false;
+    const UiCharDisplayModel & model = *scene->m_charSlots[shown].model;
+    return ModelIsLoaded(model.GetModel()) && model.GetDrawModels().Count();
 }
 
 void WorldPlayTest::WaitFrames (int count) {

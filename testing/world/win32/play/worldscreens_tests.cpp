@@ -352,7 +352,7 @@ protected:
     }
 
     // The appearance pickers at rest: every cell of the open picker has its
-    // character loaded and faded in, every cell of the others is faded out.
+    // character loaded and faded in, the others show their choice alone.
     static bool PickersAtRest () {
         for (const auto & picker : s_screensPickers) {
             const FrameId frame = WorldPlayFind(picker.name).id;
@@ -360,10 +360,11 @@ protected:
                 return false;
             const CrPickState state = CrPickGetState(frame);
             for (unsigned i = 0; i < state.count; ++i) {
+                const bool        in   = state.open || i == state.selected;
                 const GmDollState doll = GmDollGetState(FrameGetChild(frame, CR_PICK_CHILD_CELL + i));
-                if (doll.fade != (state.open ? 1.0f : 0.0f))
+                if (doll.fade != (in ? 1.0f : 0.0f))
                     return false;
-                if (state.open && (!doll.model || !ModelIsLoaded(doll.model)))
+                if (in && (!doll.model || !ModelIsLoaded(doll.model)))
                     return false;
             }
         }
@@ -414,9 +415,10 @@ protected:
     }
 
     // Opens each appearance picker in turn (the first is open), as a click
-    // on one of its cells would, and checks that every choice shows in its
-    // cell: against the same pixels while that picker is closed, which the
-    // next picker's shot holds.
+    // on it would, and checks that every choice shows in its cell: against
+    // the same pixels while that picker is closed, which the next picker's
+    // shot holds; the chosen cell shows there too (worldcolours_tests.cpp
+    // checks it).
     void ExpectPickerCellsDrawn () {
         std::vector<PickerCells> opened;
         for (size_t p = 0; p < std::size(s_screensPickers); ++p) {
@@ -447,6 +449,8 @@ protected:
             const WorldPlayShot & bare   = opened[(p + 1) % opened.size()].shot;
             ASSERT_EQ(open.shot.pixels.size(), bare.pixels.size());
             for (size_t i = 0; i < open.rects.size(); ++i) {
+                if (i == open.state.selected)
+                    continue;
                 const RECT & r = open.rects[i];
                 size_t       n = 0;
                 const double cover = ChangedShare(r, open.shot, bare, &n);
@@ -456,30 +460,6 @@ protected:
                 EXPECT_GE(cover, SCREENS_CELL_MIN_COVER) << picker << " cell " << i + 1 << " is blank";
             }
         }
-    }
-
-    // Hue in degrees and the spread of the channels of an ARGB colour's
-    // mean over r's middle, inside a swatch's frame art.
-    static void MiddleColour (const WorldPlayShot & shot, const RECT & r, double * hue, double * chroma) {
-        const LONG w = r.right - r.left, h = r.bottom - r.top;
-        double     sum[3] = {};
-        size_t     n      = 0;
-        for (LONG y = r.top + h * 3 / 10; y < r.bottom - h * 3 / 10; ++y)
-            for (LONG x = r.left + w * 3 / 10; x < r.right - w * 3 / 10; ++x) {
-                const uint32_t p = shot.pixels[(size_t) y * shot.width + x];
-                sum[0] += p >> 16 & 0xff;
-                sum[1] += p >> 8 & 0xff;
-                sum[2] += p & 0xff;
-                ++n;
-            }
-        const double red = n ? sum[0] / n : 0, green = n ? sum[1] / n : 0, blue = n ? sum[2] / n : 0;
-        const double high = std::max({ red, green, blue }), low = std::min({ red, green, blue });
-        *chroma = high - low;
-        double h6 = 0;
-        if (*chroma > 0)
-            h6 = high == red ? std::fmod((green - blue) / *chroma + 6, 6)
-               : high == green ? (blue - red) / *chroma + 2 : (red - green) / *chroma + 4;
-        *hue = h6 * 60;
     }
 
     // The equipment colour page: its rows and their labels apart, each
@@ -525,11 +505,10 @@ protected:
                 EXPECT_TRUE(r.left >= in.left && r.top >= in.top && r.right <= in.right && r.bottom <= in.bottom)
                     << "swatch " << i + 1 << " at " << r.left << "," << r.top << " - " << r.right << "," << r.bottom
                     << " outside its row at " << in.left << "," << in.top << " - " << in.right << "," << in.bottom;
-                double hue = 0, chroma = 0;
-                MiddleColour(found.shot, r, &hue, &chroma);
+                double       chroma = 0;
+                const double hue    = WorldPlayHue(WorldPlayMiddleColour(found.shot, r), &chroma);
                 const double want   = ConstItemGetColorMaterial(ConstCharCreateGetItemColor((unsigned) i), 0).hue * 360.0 / 256;
-                const double apart  = std::fabs(hue - want);
-                const double offHue = std::min(apart, 360 - apart);
+                const double offHue = WorldPlayHueApart(hue, want);
                 printf("%s swatch %zu: hue %.0f (the dye's %.0f), channels %.0f apart\n", WorldPlayNarrow(name).c_str(),
                        i + 1, hue, want, chroma);
                 EXPECT_GE(chroma, SCREENS_SWATCH_MIN_CHROMA) << "swatch " << i + 1 << " is grey";
