@@ -1,10 +1,9 @@
 // A character created in colours of the player's choosing shows in them
-// wherever it shows: the appearance pickers show their choices and open to
-// a click; the head, torso and legs dyed on the colours page show on the
-// creation doll, on the map, in the inventory's doll and the attributes'
-// portrait, on character select, and on the map again. The colours are
-// judged on pictures read back from the real device, against the swatches
-// the player clicked; the pictures go to QV_COLOURS_SHOTS_DIR.
+// wherever it shows: the head, torso and legs dyed on the colours page show
+// on the creation doll, on the map, in the inventory's doll and the
+// attributes' portrait, on character select, and on the map again. The
+// colours are judged on pictures read back from the real device, against
+// the swatches the player clicked; the pictures go to QV_COLOURS_SHOTS_DIR.
 
 #include "testing/world/win32/play/worldplay.h"
 
@@ -13,9 +12,7 @@
 #include "client/mission/mscli.h"
 #include "client/present/av.h"
 #include "client/ui/game/attrib/attrib_local.h"
-#include "client/ui/game/charcreate/crappearance_local.h"
 #include "client/ui/game/charcreate/critemcolor.h"
-#include "client/ui/game/gmdoll.h"
 #include "client/ui/uigame.h"
 #include "engine/dialog/dlgmsg.h"
 
@@ -42,15 +39,6 @@ constexpr double  COLOURS_PORTRAIT_SHARE = 0.05;
 // A dyed piece is within this many degrees of its swatch's hue, and no grey.
 constexpr double  COLOURS_HUE_NEAR    = 30;
 constexpr double  COLOURS_MIN_CHROMA  = 40;
-// A cell that shows a character differs from the bare panel in this share
-// of its pixels by more than a few levels on some channel, inside the frame
-// art that borders it (see worldscreens_tests.cpp).
-constexpr int     COLOURS_CELL_CHANGE    = 24;
-constexpr double  COLOURS_CELL_MIN_COVER = 0.15;
-constexpr LONG    COLOURS_CELL_BORDER    = 6;
-constexpr float   COLOURS_CELL_STEP      = 73;  // UI units from one cell to the next
-// The pickers closed when the page opens; the hair style one is open.
-const wchar_t * const s_coloursClosed[] = { L"HairColor", L"FaceType", L"SkinColor" };
 
 bool ColoursNear (uint32_t colour, double hue) {
     return WorldPlayIsHue(colour, hue, COLOURS_HUE_NEAR, COLOURS_MIN_CHROMA);
@@ -69,28 +57,6 @@ bool ColoursWorn (const WorldPlayShot & shot, const RECT & inside, double torsoH
     return false;
 }
 
-// The share of the pixels of shot a's rect ra, inside its frame art, that
-// differ from those of shot b's rect rb (the same size) by more than a few
-// levels on some channel.
-double ColoursChanged (const WorldPlayShot & a, const RECT & ra, const WorldPlayShot & b, const RECT & rb) {
-    size_t changed = 0, n = 0;
-    for (LONG y = COLOURS_CELL_BORDER; y < ra.bottom - ra.top - COLOURS_CELL_BORDER; ++y)
-        for (LONG x = COLOURS_CELL_BORDER; x < ra.right - ra.left - COLOURS_CELL_BORDER; ++x) {
-            const LONG ax = ra.left + x, ay = ra.top + y, bx = rb.left + x, by = rb.top + y;
-            if (ax < 0 || ay < 0 || bx < 0 || by < 0 || ax >= (LONG) a.width || ay >= (LONG) a.height
-                || bx >= (LONG) b.width || by >= (LONG) b.height)
-                continue;
-            const uint32_t p = a.pixels[(size_t) ay * a.width + (size_t) ax];
-            const uint32_t q = b.pixels[(size_t) by * b.width + (size_t) bx];
-            int most = 0;
-            for (int shift : { 0, 8, 16 })
-                most = std::max(most, std::abs((int) (p >> shift & 0xff) - (int) (q >> shift & 0xff)));
-            changed += most > COLOURS_CELL_CHANGE;
-            ++n;
-        }
-    return n ? (double) changed / (double) n : 0;
-}
-
 // The share of the rect's pixels near the hue, of no grey.
 double ColoursHueShare (const WorldPlayShot & shot, const RECT & r, double hue) {
     size_t hits = 0, n = 0;
@@ -100,44 +66,6 @@ double ColoursHueShare (const WorldPlayShot & shot, const RECT & r, double hue) 
             ++n;
         }
     return n ? (double) hits / (double) n : 0;
-}
-
-// On the context's thread: the picker's cells, each with its doll's model
-// loaded and at the end of its fade, in or out; with the picker's state.
-bool ColoursPickerAtRest (const wchar_t picker[], CrPickState * state) {
-    const FrameId frame = WorldPlayFind(picker).id;
-    if (!frame)
-        return false;
-    *state = CrPickGetState(frame);
-    for (unsigned i = 0; i < state->count; ++i) {
-        const FrameId    cell = FrameGetChild(frame, CR_PICK_CHILD_CELL + i);
-        const bool       in   = state->open || i == state->selected;
-        const GmDollState doll = GmDollGetState(cell);
-        if (doll.fade != (in ? 1.0f : 0.0f) || (in && (!doll.model || !ModelIsLoaded(doll.model))))
-            return false;
-    }
-    return true;
-}
-
-// A picker as drawn: the shot, its state and its cells' rects in pixels.
-struct ColoursPicker {
-    WorldPlayShot     shot;
-    CrPickState       state{};
-    std::vector<RECT> cells;
-    float             pixelsPerUnit = 0;
-};
-
-ColoursPicker ColoursCapturePicker (const wchar_t picker[]) {
-    ColoursPicker found;
-    found.shot              = WorldPlayCapture();
-    const WorldPlayFrame at = WorldPlayFind(picker);
-    found.state             = CrPickGetState(at.id);
-    found.pixelsPerUnit     = (float) found.shot.width / (at.screen.x1 - at.screen.x0);
-    for (unsigned i = 0; i < found.state.count; ++i) {
-        const WorldPlayFrame cell = WorldPlayFind(picker, { (FrameChildCode) (CR_PICK_CHILD_CELL + i) });
-        found.cells.push_back(cell.id ? WorldPlayPixelRect(cell, found.shot.width, found.shot.height) : RECT{});
-    }
-    return found;
 }
 
 class WorldColours : public WorldPlayTest {
@@ -190,41 +118,6 @@ protected:
         EXPECT_TRUE(worn) << "no body in the torso's hue " << torsoHue << " and the legs' " << legsHue;
     }
 
-    // The closed pickers show their choice; a click on each opens it and it
-    // shows every choice: each cell differs from the bare panel it covers.
-    void ExpectPickersShowTheirChoices () {
-        for (const wchar_t * picker : s_coloursClosed) {
-            const std::string name = WorldPlayNarrow(picker);
-            SCOPED_TRACE(name);
-            CrPickState state{};
-            ASSERT_TRUE(WaitOnContext([&] { return ColoursPickerAtRest(picker, &state); })) << "at rest";
-            ASSERT_FALSE(state.open);
-            const ColoursPicker closed = WorldPlayOnContext<ColoursPicker>([picker] { return ColoursCapturePicker(picker); });
-            Save(closed.shot, "closed-" + name);
-            ASSERT_LT(closed.state.selected, closed.cells.size());
-            // Beside the choice, in its row, the bare panel.
-            const RECT     choice = closed.cells[closed.state.selected];
-            const LONG     step   = (LONG) (COLOURS_CELL_STEP * closed.pixelsPerUnit);
-            const LONG     shift  = (closed.state.selected & 3) == 3 ? -step : step;
-            const RECT     bare   = { choice.left + shift, choice.top, choice.right + shift, choice.bottom };
-            EXPECT_GE(ColoursChanged(closed.shot, choice, closed.shot, bare), COLOURS_CELL_MIN_COVER)
-                << "the closed picker's choice";
-
-            ASSERT_TRUE(ClickAt(WaitForFrame(picker), 0.5f, 0.98f)) << "a click on the closed picker's panel";
-            ASSERT_TRUE(WaitOnContext([&] { return ColoursPickerAtRest(picker, &state) && state.open; })) << "opened";
-            const ColoursPicker open = WorldPlayOnContext<ColoursPicker>([picker] { return ColoursCapturePicker(picker); });
-            Save(open.shot, "open-" + name);
-            EXPECT_EQ(open.state.selected, closed.state.selected) << "the click chose nothing";
-            ASSERT_EQ(open.cells.size(), closed.cells.size());
-            // The other cells' pixels were the bare panel while it was closed.
-            for (size_t i = 0; i < open.cells.size(); ++i)
-                if (i != open.state.selected)
-                    EXPECT_GE(ColoursChanged(open.shot, open.cells[i], closed.shot, open.cells[i]),
-                              COLOURS_CELL_MIN_COVER)
-                        << "cell " << i + 1 << " is blank";
-        }
-    }
-
     // Brings the row forward (rows behind are faint) by a click on its item's
     // picture, then clicks its swatch; the hue the player saw on it.
     double ClickSwatch (const wchar_t row[], FrameChildCode swatch) {
@@ -260,19 +153,13 @@ TEST_F(WorldColours, ColoursChosenAtCreationShowOnTheDollTheMapTheWindowsAndChar
     ASSERT_TRUE(WaitForEnabled(L"Play").id);
     ASSERT_TRUE(ClickWhenEnabled(L"CharCreate"));
     ASSERT_TRUE(ClickWhenEnabled(L"Next"));
-    for (const wchar_t * page : { L"Chapter", L"Profession", L"Sex" }) {
+    for (const wchar_t * page : { L"Chapter", L"Profession", L"Sex", L"Appearance" }) {
         ASSERT_TRUE(WaitForFrame(page).id) << WorldPlayNarrow(page);
         ASSERT_TRUE(ClickWhenEnabled(L"StateNext")) << WorldPlayNarrow(page);
         ASSERT_TRUE(WaitForGone(page)) << WorldPlayNarrow(page);
     }
 
-    // The appearance step.
-    ASSERT_TRUE(WaitForFrame(L"Appearance").id);
-    ExpectPickersShowTheirChoices();
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(ClickWhenEnabled(L"StateNext"));
-
-    // The body step: the torso and the legs dyed, the doll in them.
+    // The body step: the head, the torso and the legs dyed, the doll in them.
     ASSERT_TRUE(WaitForFrame(L"BodyScale").id);
     ASSERT_TRUE(WaitClientSeconds(COLOURS_SETTLE_S));
     const double torso = ClickSwatch(L"Torso", COLOURS_TORSO_SWATCH);

@@ -68,10 +68,11 @@ constexpr DWORD    MULTI_FIRST_END_MS = 60000;
 // of the second's own at least.
 constexpr double   MULTI_BODY_SHARE = 0.15;
 // Each one's outfit dye (world.ini's Dyes): a teal, which neither the ground
-// nor the sky near the first has, and an olive. A piece in its dye is within
-// this many degrees of the dye's hue, and no grey.
+// nor the sky near the first has, and a blue, which no undyed body shows. A
+// piece in its dye is within this many degrees of the dye's hue, and no
+// grey.
 constexpr unsigned MULTI_FIRST_DYE   = 7;
-constexpr unsigned MULTI_SECOND_DYE  = 2;
+constexpr unsigned MULTI_SECOND_DYE  = 9;
 constexpr double   MULTI_HUE_NEAR    = 30;
 constexpr double   MULTI_MIN_CHROMA  = 40;
 // The first, seen from its side, shows one sleeve: its chest beside it is

@@ -14,6 +14,8 @@
 #include "engine/gr/grimage.h"
 #include "engine/frame/frinput.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -339,6 +341,11 @@ LPARAM WorldPlayPointTo (const WorldPlayFrame & frame, float across, float up) {
 bool WorldPlayTest::ClickAt (const WorldPlayFrame & frame, float across, float up) {
     const HWND   window = WorldPlayWindow();
     const LPARAM at     = WorldPlayPointTo(frame, across, up);
+    // The pointer arrives from a pixel beside, as a hand moves it: the
+    // client drops a move to where it last had the pointer, also after the
+    // system told it the pointer had left the window, and a click where the
+    // last one was would find no frame under the pointer.
+    PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(GET_X_LPARAM(at) ? GET_X_LPARAM(at) - 1 : 1, GET_Y_LPARAM(at)));
     PostMessageW(window, WM_MOUSEMOVE, 0, at);
     const FrameId id    = frame.id;
     FrameId       under = 0;
