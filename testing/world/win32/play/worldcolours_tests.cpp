@@ -39,22 +39,11 @@ constexpr double  COLOURS_PORTRAIT_SHARE = 0.05;
 // A dyed piece is within this many degrees of its swatch's hue, and no grey.
 constexpr double  COLOURS_HUE_NEAR    = 30;
 constexpr double  COLOURS_MIN_CHROMA  = 40;
+// This share of a dressed chest shows the torso's dye at least.
+constexpr double  COLOURS_CHEST_SHARE = 0.25;
 
 bool ColoursNear (uint32_t colour, double hue) {
     return WorldPlayIsHue(colour, hue, COLOURS_HUE_NEAR, COLOURS_MIN_CHROMA);
-}
-
-// The body inside the rect (the whole shot when it is empty) wearing the
-// torso's dye on its chest and the legs' on its hips.
-bool ColoursWorn (const WorldPlayShot & shot, const RECT & inside, double torsoHue, double legsHue) {
-    for (const WorldPlayBody & body : WorldPlayBodies(shot)) {
-        const bool in = inside.right <= inside.left
-                     || ((LONG) body.left >= inside.left && (LONG) body.right < inside.right
-                         && (LONG) body.top >= inside.top && (LONG) body.bottom < inside.bottom);
-        if (in && ColoursNear(body.chest, torsoHue) && ColoursNear(body.hips, legsHue))
-            return true;
-    }
-    return false;
 }
 
 // The share of the rect's pixels near the hue, of no grey.
@@ -66,6 +55,21 @@ double ColoursHueShare (const WorldPlayShot & shot, const RECT & r, double hue) 
             ++n;
         }
     return n ? (double) hits / (double) n : 0;
+}
+
+// The body inside the rect (the whole shot when it is empty) wearing the
+// torso's dye on its chest, of which long hair may cover the middle when
+// the body is seen from behind, and the legs' on its hips.
+bool ColoursWorn (const WorldPlayShot & shot, const RECT & inside, double torsoHue, double legsHue) {
+    for (const WorldPlayBody & body : WorldPlayBodies(shot)) {
+        const bool in = inside.right <= inside.left
+                     || ((LONG) body.left >= inside.left && (LONG) body.right < inside.right
+                         && (LONG) body.top >= inside.top && (LONG) body.bottom < inside.bottom);
+        const RECT chest = { (LONG) body.left, (LONG) body.top, (LONG) body.right + 1, (LONG) body.bottom + 1 };
+        if (in && ColoursHueShare(shot, chest, torsoHue) >= COLOURS_CHEST_SHARE && ColoursNear(body.hips, legsHue))
+            return true;
+    }
+    return false;
 }
 
 class WorldColours : public WorldPlayTest {
