@@ -18,7 +18,7 @@ constexpr unsigned MONSTER_COMPOSITE_MAX_DWORDS = 8;
 
 int CharMsgRecv48 (const void * record, void *) {
     CharMsgReader reader(record);
-    const wchar_t * text = reader.Text(32);
+    const wchar_t * text = reader.Literal(32, "Account name");
     unsigned value = reader.Word();
     unsigned value2 = reader.Word();
     unsigned value3 = reader.Word();
@@ -30,7 +30,7 @@ int CharMsgRecv48 (const void * record, void *) {
 
 int CharMsgRecv49 (const void * record, void *) {
     CharMsgReader reader(record);
-    const wchar_t * text = reader.Text(32);
+    const wchar_t * text = reader.Literal(32, "Account name");
     return CharCliRecv49(text);
 }
 
@@ -146,7 +146,10 @@ int CharMsgRecv85 (const void * record, void *) {
     for (unsigned i = 0; i < 6; ++i)
         data.word[i] = reader.Word();
     data.word[7] = reader.Word();
+    // A name that does not decode is refused; the class keeps its body.
     const wchar_t * name = reader.Text(8);
+    if (!reader.Coded(name, "Monster class name"))
+        name = nullptr;
     return CharCliRecv85(classIndex, data, name);
 }
 
@@ -167,7 +170,7 @@ int CharMsgRecv86 (const void * record, void *) {
 int CharMsgRecv87 (const void * record, void *) {
     CharMsgReader reader(record);
     unsigned value = reader.Word();
-    const wchar_t * text = reader.Text(32);
+    const wchar_t * text = reader.Literal(32, "Player name");
     return CharCliRecv87(value, text);
 }
 
@@ -179,7 +182,7 @@ int CharMsgRecv88 (const void * record, void *) {
     unsigned secondary  = reader.Word();
     unsigned flags      = reader.Word();
     unsigned unused     = reader.Word();
-    const wchar_t * name = reader.Text(32);
+    const wchar_t * name = reader.Literal(32, "Player name");
     unsigned primary = CharDataAppearanceSlotUnpack(CHAR_APPEARANCE_PROFESSION, appearance);
     return CharCliRecv88(playerId, agent, appearance, primary, secondary, flags, unused, name);
 }
@@ -201,8 +204,8 @@ int CharMsgRecv94 (const void * record, void *) {
 int CharMsgRecv95 (const void * record, void *) {
     CharMsgReader reader(record);
     unsigned value = reader.Word();
-    const wchar_t * text = reader.Text(32);
-    const wchar_t * text2 = reader.Text(6);
+    const wchar_t * text = reader.Literal(32, "Chat sender");
+    const wchar_t * text2 = reader.Literal(6, "Chat sender's tag");
     return CharCliRecv95(value, text, text2);
 }
 
@@ -230,7 +233,7 @@ static int CharMsgHeroData (const void * record, bool withLook) {
     if (withLook) {
         for (uint32_t & word : look)
             word = reader.Word();
-        name = reader.Text(32);
+        name = reader.Literal(32, "Hero name");
     }
     return CharCliRecv115(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6], fields[7],
                           look, name);
@@ -279,6 +282,8 @@ int CharMsgRecv125 (const void * record, void *) {
     fields.text  = reader.Text(128);
     fields.a     = reader.Word();
     fields.b     = reader.Word();
+    if (!reader.Coded(fields.text, "Interaction option"))
+        return 1;
     return CharCliRecv125(fields);
 }
 

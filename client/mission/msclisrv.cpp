@@ -238,7 +238,8 @@ int MsOnChapterMasks (const void * record, void *) {
 }
 
 int MsOnPlayerName (const void * record, void *) {
-    MissionCliSetPlayerName(((const MsNameMsg *) record)->name);
+    const MsNameMsg & msg = *(const MsNameMsg *) record;
+    MissionCliSetPlayerName(TextScreenLiteral(msg.name, "Own player name", msg.msgId));
     return 1;
 }
 

@@ -24,6 +24,7 @@
 #include "client/trade/trdcli.h"
 #include "engine/event/event.h"
 #include "engine/frame/frame.h"
+#include "engine/text/text.h"
 #include "engine/map/map.h"
 #include "net/msg/msg.h"
 
@@ -551,7 +552,7 @@ int MsTransferOnInstanceMap (const void * record, void *) {
     const MsInstanceMapMsg & msg = *(const MsInstanceMapMsg *) record;
     MsApplyInstance(msg.fields);
     MissionCliSetServerTime(MissionGet64(msg.serverTime));
-    MissionCliSetPlayerName(msg.playerName);
+    MissionCliSetPlayerName(TextScreenLiteral(msg.playerName, "Own player name", msg.msgId));
     MissionCliMapFileReady(msg.fileId, msg.x, msg.y, MsFacing(msg.rotation), msg.value, false);
     return 1;
 }

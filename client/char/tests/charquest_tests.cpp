@@ -616,15 +616,19 @@ TEST_F(CharQuest, TitlesAndRanks) {
               std::wstring(CharCliFormatRankNumber(1, 57)));
     EXPECT_EQ(std::wstring(TextEncodeParams(4, { { 1, 57u } })), std::wstring(CharCliFormatRankNumber(0, 57)));
 
-    EXPECT_TRUE(Receive({ 245, 5, 1, 0, 3, 4, 5, 6, 7, 8, (uintptr_t) L"Name", (uintptr_t) L"" }));
+    const std::wstring name = GameStateCodedName(L"Name"), n7 = GameStateCodedName(L"N7");
+    const std::wstring d7 = GameStateCodedName(L"D7");
+    EXPECT_TRUE(Receive({ 245, 5, 1, 0, 3, 4, 5, 6, 7, 8, (uintptr_t) name.c_str(), (uintptr_t) L"" }));
     EXPECT_TRUE(Receive({ 244, 5, 9 }));  // no description: nothing
     EXPECT_EQ(0u, CharCliGetTitleValue(5));
+    EXPECT_TRUE(Receive({ 245, 7, 1, 2, 3, 4, 5, 6, 7, 8, (uintptr_t) n7.c_str(), (uintptr_t) d7.c_str() }));
+    // Texts that do not decode refuse the title.
     EXPECT_TRUE(Receive({ 245, 7, 1, 2, 3, 4, 5, 6, 7, 8, (uintptr_t) L"N7", (uintptr_t) L"D7" }));
     EXPECT_TRUE(Receive({ 244, 7, 9 }));
     EXPECT_TRUE(Receive({ 244, 40, 9 }));  // beyond the table
     EXPECT_EQ(9u, CharCliGetTitleValue(7));
     EXPECT_EQ(0u, CharCliGetTitleValue(40));
-    EXPECT_STREQ(L"D7", CharCliGetTitleDescription(7));
+    EXPECT_EQ(d7, CharCliGetTitleDescription(7));
     unsigned index = 0;
     EXPECT_EQ(7, CharCliEnumTitles(&index));
     EXPECT_EQ(-1, CharCliEnumTitles(&index));
@@ -692,12 +696,20 @@ TEST_F(CharQuest, ChatFragmentsRelayAsOneCodedText) {
     ASSERT_EQ(4u, text.size());
     EXPECT_TRUE(Receive({ 92, (uintptr_t) text.substr(0, 2).c_str() }));
     EXPECT_TRUE(Receive({ 92, (uintptr_t) text.substr(2).c_str() }));
-    EXPECT_TRUE(Receive({ 94, 31, 3, (uintptr_t) L"Bob" }));
+    const std::wstring sender = TextEncode(1650);
+    EXPECT_TRUE(Receive({ 94, 31, 3, (uintptr_t) sender.c_str() }));
     std::vector<GameStateBroadcast> seen = TakeBroadcasts();
     ASSERT_EQ(1u, seen.size());
     EXPECT_EQ(text, seen[0].texts[1]);
-    EXPECT_EQ(L"Bob", seen[0].texts[2]);
+    EXPECT_EQ(sender, seen[0].texts[2]);
     EXPECT_EQ(31u, seen[0].words[3]);
+    EXPECT_EQ(0u, CharCliContextGet()->quest.chatTextAccum.Count());
+
+    // The sender is nested in the line as a coded text: a plain one refuses
+    // the line, and the fragments go with it.
+    EXPECT_TRUE(Receive({ 92, (uintptr_t) text.c_str() }));
+    EXPECT_TRUE(Receive({ 94, 31, 3, (uintptr_t) L"Bob" }));
+    EXPECT_TRUE(TakeBroadcasts().empty());
     EXPECT_EQ(0u, CharCliContextGet()->quest.chatTextAccum.Count());
 }
 
@@ -783,12 +795,17 @@ TEST_F(CharQuest, NpcDialogTextIsAssembledOrNull) {
         EXPECT_EQ(1u, open.kind);
         texts.push_back(open.text ? open.text : L"<null>");
     });
+    const std::wstring hello = TextEncodeParams(8, { { 7, L"Hello" } });
     EXPECT_TRUE(Receive({ 128, 9 }));
-    EXPECT_TRUE(Receive({ 127, (uintptr_t) L"Hel" }));
-    EXPECT_TRUE(Receive({ 127, (uintptr_t) L"lo" }));
+    EXPECT_TRUE(Receive({ 127, (uintptr_t) hello.substr(0, 3).c_str() }));
+    EXPECT_TRUE(Receive({ 127, (uintptr_t) hello.substr(3).c_str() }));
     EXPECT_TRUE(Receive({ 128, 9 }));
     EXPECT_TRUE(Receive({ 128, 9 }));
-    EXPECT_EQ((std::vector<std::wstring>{ L"<null>", L"Hello", L"<null>" }), texts);
+    // A text that does not decode opens nothing and is gone.
+    EXPECT_TRUE(Receive({ 127, (uintptr_t) L"Hello" }));
+    EXPECT_TRUE(Receive({ 128, 9 }));
+    EXPECT_TRUE(Receive({ 128, 9 }));
+    EXPECT_EQ((std::vector<std::wstring>{ L"<null>", hello, L"<null>", L"<null>" }), texts);
 }
 
 TEST_F(CharQuest, FragmentsPastTheirCapAreAProtocolError) {
@@ -801,18 +818,22 @@ TEST_F(CharQuest, FragmentsPastTheirCapAreAProtocolError) {
 
 TEST_F(CharQuest, QuestEntriesKeepTheirFirstTextAndBlurbsList) {
     Watch(UI_MSG_QUEST_ENTRY_CHANGED, { GsField::WORD, GsField::WORD, GsField::TEXT });
-    EXPECT_TRUE(Receive({ 186, 9, 1, (uintptr_t) L"first" }));
-    EXPECT_TRUE(Receive({ 186, 9, 2, (uintptr_t) L"second" }));
-    EXPECT_TRUE(Receive({ 186, 3, 0, (uintptr_t) L"three" }));
+    const std::wstring first = TextEncode(201), second = TextEncode(202), three = TextEncode(203);
+    const std::wstring updated = TextEncode(204);
+    EXPECT_TRUE(Receive({ 186, 9, 1, (uintptr_t) first.c_str() }));
+    EXPECT_TRUE(Receive({ 186, 9, 2, (uintptr_t) second.c_str() }));
+    EXPECT_TRUE(Receive({ 186, 3, 0, (uintptr_t) three.c_str() }));
+    EXPECT_TRUE(Receive({ 186, 4, 0, (uintptr_t) L"plain, refused" }));
     EXPECT_TRUE(Receive({ 187, 9 }));
-    EXPECT_TRUE(Receive({ 188, 3, (uintptr_t) L"new" }));
+    EXPECT_TRUE(Receive({ 188, 3, (uintptr_t) updated.c_str() }));
+    EXPECT_TRUE(Receive({ 188, 3, (uintptr_t) L"plain, refused" }));
     EXPECT_EQ(2u, TakeBroadcasts().size());
     CharCliQuestEntry entry;
     CharCliGetQuestEntry(9, &entry);
-    EXPECT_STREQ(L"first", entry.text);
+    EXPECT_EQ(first, entry.text);
     EXPECT_EQ(1u | CHAR_QUEST_ENTRY_FLAG_VALUE, entry.flags);
     CharCliGetQuestEntry(3, &entry);
-    EXPECT_STREQ(L"new", entry.text);
+    EXPECT_EQ(updated, entry.text);
     unsigned index = 0;
     EXPECT_EQ(3u, CharCliEnumQuestEntries(&index));
     EXPECT_EQ(9u, CharCliEnumQuestEntries(&index));
