@@ -105,6 +105,12 @@ bool WorldConfigLoad (const wchar_t path[], WorldConfig * config) {
         config->spoiltFiles.push_back((uint32_t) wcstoul(id.c_str(), nullptr, 0));
     }
     config->cineBindings       = ProfileGetUnsigned(profile, WORLD_HOSTILE, L"CineBindings", 0, 0);
+    const std::wstring texts   = ProfileGetString(profile, WORLD_HOSTILE, L"Texts", L"", 0);
+    if (!texts.empty() && !WorldTextsParse(texts, &config->texts)) {
+        HandleClose(profile);
+        WorldPrint(L"world: configuration %s names no set of texts %s", path, texts.c_str());
+        return false;
+    }
     account.shop.openError     = ProfileGetUnsigned(profile, WORLD_SHOP, L"OpenError", 0, 0);
     account.shop.catalogError  = ProfileGetUnsigned(profile, WORLD_SHOP, L"CatalogError", 0, 0);
     account.shop.purchaseError = ProfileGetUnsigned(profile, WORLD_SHOP, L"PurchaseError", 0, 0);

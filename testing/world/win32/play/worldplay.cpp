@@ -267,6 +267,13 @@ void WorldPlayTest::PrintClientLog () {
             printf("client: %ls\n", line.c_str());
 }
 
+size_t WorldPlayTest::ClientLogLines (const std::wstring & text) {
+    ReadLog();
+    return (size_t) std::count_if(m_logLines.begin(), m_logLines.end(), [&text] (const std::wstring & line) {
+        return line.find(text) != std::wstring::npos;
+    });
+}
+
 void WorldPlayTest::ExpectNoMissingContent (const std::string & screen) {
     // What the page looks up as it lays out and draws its first frames.
     WaitFrames(2);

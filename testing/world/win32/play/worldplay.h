@@ -226,6 +226,8 @@ protected:
     bool WaitOnContext (const std::function<bool()> & done);
     // Every client log line, calls made every frame a few times only.
     void PrintClientLog ();
+    // How many client log lines so far hold text.
+    size_t ClientLogLines (const std::wstring & text);
     // Fails for each line logged since the last call for content the client
     // looked up and did not find: a form or a form's control, a text, an
     // art file; or found and could not load: a map, a terrain texture, a
