@@ -8,11 +8,22 @@
 
 #include "base/rtl/log.h"
 
+#include <initializer_list>
+
 namespace {
 
 constexpr unsigned CHAR_MSG_SERVICE_ITEMS = 32;
 constexpr unsigned CHAR_MSG_SERVICE_WORDS = 30;
 constexpr unsigned MONSTER_COMPOSITE_MAX_DWORDS = 8;
+
+// A challenge's texts are coded texts of the server's, each of which may be
+// empty: one that does not decode refuses its message.
+bool CharMsgQuestTexts (const CharMsgReader & reader, std::initializer_list<const wchar_t *> texts) {
+    for (const wchar_t * text : texts)
+        if (!reader.CodedOrEmpty(text, "Challenge text"))
+            return false;
+    return true;
+}
 
 } // namespace
 
@@ -79,6 +90,8 @@ int CharMsgRecv72 (const void * record, void *) {
     const wchar_t * text2 = reader.Text(8);
     const wchar_t * text3 = reader.Text(8);
     unsigned value4 = reader.Word();
+    if (!CharMsgQuestTexts(reader, { text, text2, text3 }))
+        return 1;
     return CharCliRecv72(value, point, value2, value3, text, text2, text3, value4);
 }
 
@@ -94,6 +107,8 @@ int CharMsgRecv75 (const void * record, void *) {
     unsigned value = reader.Word();
     const wchar_t * text = reader.Text(128);
     const wchar_t * text2 = reader.Text(128);
+    if (!CharMsgQuestTexts(reader, { text, text2 }))
+        return 1;
     return CharCliRecv75(value, text, text2);
 }
 
@@ -113,6 +128,8 @@ int CharMsgRecv79 (const void * record, void *) {
     const wchar_t * text2 = reader.Text(8);
     const wchar_t * text3 = reader.Text(8);
     unsigned value3 = reader.Word();
+    if (!CharMsgQuestTexts(reader, { text, text2, text3 }))
+        return 1;
     return CharCliRecv79(value, value2, text, text2, text3, value3);
 }
 
@@ -136,6 +153,8 @@ int CharMsgRecv83 (const void * record, void *) {
     CharMsgReader reader(record);
     unsigned value = reader.Word();
     const wchar_t * text = reader.Text(128);
+    if (!CharMsgQuestTexts(reader, { text }))
+        return 1;
     return CharCliRecv83(value, text);
 }
 

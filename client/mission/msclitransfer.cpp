@@ -24,8 +24,8 @@
 #include "client/trade/trdcli.h"
 #include "engine/event/event.h"
 #include "engine/frame/frame.h"
-#include "engine/text/text.h"
 #include "engine/map/map.h"
+#include "engine/text/text.h"
 #include "net/msg/msg.h"
 
 #include <cstring>

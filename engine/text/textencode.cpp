@@ -249,7 +249,8 @@ const wchar_t * TextScreenLiteral (const wchar_t text[], const char what[], unsi
     }
     out->Add(0);
     // The text itself stays out of the log: a server chose it.
-    LogPrintf(LOG_ERROR, "%s of message %u: %u units below %u screened", what, msgId, screened, (unsigned) STRING_CHAR_FIRST);
+    LogPrintf(LOG_ERROR, "%s of message %u: %u units below %u screened", what, msgId, screened,
+              (unsigned) STRING_CHAR_FIRST);
     return out->Ptr();
 }
 

@@ -18,7 +18,6 @@
 #include "client/cinematic/ciclimsg.h"
 #include "client/comm/commclimsg.h"
 #include "client/guild/guclimsg.h"
-#include "client/trade/trdclimsg.h"
 #include "client/net/cli/gcgame.h"
 #include "engine/agent/agmsg.h"
 #include "net/msg/tests/filesrvtestpeer.h"
@@ -174,7 +173,7 @@ int main () {
     // agents, which bring the played character onto the map, and of the
     // comm module, whose chat lines the world passes on, and of the
     // cinematic client, which plays the marked spot's scene; and of the
-    // guild and trade clients, whose names a hostile world sends.
+    // guild client, whose names a hostile world sends.
     GcAuthRegister();
     GcGameRegister();
     AgentMsgRegister();
@@ -185,7 +184,6 @@ int main () {
     CommCliMsgRegister();
     CineCliMsgRegister();
     GuildCliMsgRegister();
-    TradeCliMsgRegister();
     WorldPool<CMsgTestAuthServer> auth;
     WorldPool<CMsgTestGameServer> game;
     for (unsigned i = 0; i < WORLD_SERVERS; ++i) {

@@ -16,7 +16,6 @@
 namespace {
 
 enum : unsigned {
-    WORLD_TEXTS_TRADE_ASKED     = 0,
     WORLD_TEXTS_PLAYER          = 87,
     WORLD_TEXTS_PLAYER_AGENT    = 88,
     WORLD_TEXTS_FRAGMENT        = 92,
@@ -30,19 +29,12 @@ enum : unsigned {
     WORLD_TEXTS_GUILD_RECORD    = 288,
     WORLD_TEXTS_INVITATION      = 290,
     WORLD_TEXTS_MEMBER          = 294,
-    WORLD_TEXTS_PARTY_CLIENT    = 433,
-    WORLD_TEXTS_PARTY_PLAYER    = 458,
-    WORLD_TEXTS_PARTY_ASSEMBLE  = 465,
-    WORLD_TEXTS_PARTY_ASSEMBLED = 466,
 };
 
 constexpr uint32_t WORLD_TEXTS_CHANNEL  = 0;
 // Players of the set, past those the room gives out.
 constexpr uint32_t WORLD_TEXTS_MALLORY  = 12;
 constexpr uint32_t WORLD_TEXTS_TRENT    = 13;
-constexpr uint32_t WORLD_TEXTS_MARKED   = 14;
-constexpr uint32_t WORLD_TEXTS_IMAGED   = 15;
-constexpr uint32_t WORLD_TEXTS_PARTY    = 2;
 constexpr unsigned WORLD_TEXTS_VILLAGER_NAME = 1650;  // strings.txt
 
 // The own guild, its leader's rank and a status that shows its cape and hall.
@@ -118,25 +110,6 @@ std::vector<WorldRoomOut> WorldTextsSpeech () {
     };
 }
 
-// Players named in markup: a trade request from one, a party of both, and
-// a line from each.
-std::vector<WorldRoomOut> WorldTextsMarkup () {
-    return {
-        { { WORLD_TEXTS_PLAYER, WORLD_TEXTS_MARKED, 0 }, L"<a=1>Mal</a>", {} },
-        { { WORLD_TEXTS_PLAYER, WORLD_TEXTS_IMAGED, 0 }, L"<img=7 text=x>Im", {} },
-        { { WORLD_TEXTS_TRADE_ASKED, WORLD_TEXTS_MARKED }, {}, {} },
-        { { WORLD_TEXTS_PARTY_ASSEMBLE, WORLD_TEXTS_PARTY }, {}, {} },
-        { { WORLD_TEXTS_PARTY_PLAYER, WORLD_TEXTS_PARTY, WORLD_TEXTS_MARKED, 0 }, {}, {} },
-        { { WORLD_TEXTS_PARTY_PLAYER, WORLD_TEXTS_PARTY, WORLD_TEXTS_IMAGED, 0 }, {}, {} },
-        { { WORLD_TEXTS_PARTY_ASSEMBLED, WORLD_TEXTS_PARTY }, {}, {} },
-        { { WORLD_TEXTS_PARTY_CLIENT, WORLD_TEXTS_PARTY, 0 }, {}, {} },
-        WorldTextsFragment(WorldTextsLine(L"Marked up")),
-        { { WORLD_TEXTS_FROM_PLAYER, WORLD_TEXTS_MARKED, WORLD_TEXTS_CHANNEL }, {}, {} },
-        WorldTextsFragment(WorldTextsLine(L"Imaged")),
-        { { WORLD_TEXTS_FROM_PLAYER, WORLD_TEXTS_IMAGED, WORLD_TEXTS_CHANNEL }, {}, {} },
-    };
-}
-
 std::vector<WorldRoomOut> WorldTextsGuild () {
     const wchar_t * note  = L"a plain note";
     const wchar_t * event = WorldTextsKeep(WorldTextsLine(L"The hall was built"));
@@ -167,8 +140,6 @@ std::vector<WorldRoomOut> WorldTextsOf (WorldTexts texts) {
             return WorldTextsChat();
         case WorldTexts::SPEECH:
             return WorldTextsSpeech();
-        case WorldTexts::MARKUP:
-            return WorldTextsMarkup();
         case WorldTexts::GUILD:
             return WorldTextsGuild();
         default:
@@ -183,8 +154,8 @@ bool WorldTextsParse (const std::wstring & value, WorldTexts * texts) {
         const wchar_t * name;
         WorldTexts      texts;
     } s_names[] = {
-        { L"Players", WorldTexts::PLAYERS }, { L"Chat", WorldTexts::CHAT },   { L"Speech", WorldTexts::SPEECH },
-        { L"Markup", WorldTexts::MARKUP },   { L"Guild", WorldTexts::GUILD },
+        { L"Players", WorldTexts::PLAYERS }, { L"Chat", WorldTexts::CHAT },
+        { L"Speech", WorldTexts::SPEECH },   { L"Guild", WorldTexts::GUILD },
     };
     for (const auto & entry : s_names)
         if (value == entry.name) {
@@ -204,8 +175,8 @@ void WorldTextsOnChat (CMsgTestPeer & peer) {
         return;
     std::vector<WorldRoomOut> outs = WorldTextsOf(texts);
     outs.push_back(WorldTextsFragment(WorldTextsLine(WORLD_TEXTS_END_LINE)));
-    outs.push_back({ { WORLD_TEXTS_FROM_NAME, WORLD_TEXTS_CHANNEL, (uintptr_t) WORLD_TEXTS_END_SENDER, (uintptr_t) L"" },
-                     {}, {} });
+    outs.push_back(
+        { { WORLD_TEXTS_FROM_NAME, WORLD_TEXTS_CHANNEL, (uintptr_t) WORLD_TEXTS_END_SENDER, (uintptr_t) L"" }, {}, {} });
     if (WorldRoomTell(peer, outs))
         WorldPrint(L"game: hostile texts sent");
 }

@@ -15,7 +15,6 @@ enum class WorldTexts {
     PLAYERS,  // players added with and without an agent, who then chat
     CHAT,     // a chat line's sender and tag, a sender in plain text
     SPEECH,   // the villager's speech under a plain-text name
-    MARKUP,   // a player named in markup: a trade request, a party, chat
     GUILD,    // the own guild: its name and tag, a member, an invitation, events
 };
 

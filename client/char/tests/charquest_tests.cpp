@@ -114,16 +114,20 @@ TEST_F(CharQuest, ChallengesAreStoredChangedCompletedAndDeleted) {
     Watch(UI_MSG_QUEST_CHANGED, { GsField::WORD, GsField::WORD, GsField::WORD, GsField::WORD, GsField::WORD,
                                   GsField::WORD, GsField::WORD });
     Watch(UI_MSG_QUEST_DELETED, { GsField::WORD });
-    EXPECT_TRUE(Receive({ 79, 30, 0x10, (uintptr_t) L"Name", (uintptr_t) L"", (uintptr_t) L"Sum", 6 }));
-    EXPECT_TRUE(Receive({ 72, 20, CqFloat(1.5f), CqFloat(-2.0f), 3, 101, 0x40, (uintptr_t) L"A", (uintptr_t) L"B",
-                          (uintptr_t) L"C", 9 }));
+    const std::wstring a = TextEncode(101), n2 = TextEncode(102);
+    EXPECT_TRUE(Receive({ 79, 30, 0x10, (uintptr_t) a.c_str(), (uintptr_t) L"", (uintptr_t) a.c_str(), 6 }));
+    EXPECT_TRUE(Receive({ 72, 20, CqFloat(1.5f), CqFloat(-2.0f), 3, 101, 0x40, (uintptr_t) a.c_str(),
+                          (uintptr_t) a.c_str(), (uintptr_t) a.c_str(), 9 }));
     // An existing challenge keeps its flags; the broadcast has the message's.
-    EXPECT_TRUE(Receive({ 72, 30, CqFloat(4.0f), CqFloat(5.0f), 1, 102, 0x80, (uintptr_t) L"N2", (uintptr_t) L"D2",
-                          (uintptr_t) L"S2", 7 }));
+    EXPECT_TRUE(Receive({ 72, 30, CqFloat(4.0f), CqFloat(5.0f), 1, 102, 0x80, (uintptr_t) n2.c_str(),
+                          (uintptr_t) a.c_str(), (uintptr_t) a.c_str(), 7 }));
+    // Texts that do not decode refuse the challenge.
+    EXPECT_TRUE(Receive({ 72, 40, CqFloat(4.0f), CqFloat(5.0f), 1, 102, 0x80, (uintptr_t) L"N2", (uintptr_t) L"",
+                          (uintptr_t) L"", 7 }));
     EXPECT_EQ((std::vector<uint32_t>{ 20, 30 }), Ids());
     CharCliChallengeInfo info;
     CharCliGetChallengeInfo(30, &info);
-    EXPECT_STREQ(L"N2", info.name);
+    EXPECT_EQ(n2, info.name);
     EXPECT_EQ(0x10u, info.flags);
     CharCliGetChallengeInfo(20, &info);
     EXPECT_EQ(0x40u, info.flags);
@@ -163,17 +167,20 @@ TEST_F(CharQuest, ChallengesAreStoredChangedCompletedAndDeleted) {
 
 TEST_F(CharQuest, DescriptionsArriveOnlyForHeldChallenges) {
     Watch(UI_MSG_QUEST_CHALLENGE_CHANGED, { GsField::WORD });
-    EXPECT_TRUE(Receive({ 79, 5, 0, (uintptr_t) L"N", (uintptr_t) L"D", (uintptr_t) L"S", 3 }));
+    const std::wstring n = TextEncode(201), s = TextEncode(202), early = TextEncode(203);
+    const std::wstring first = TextEncode(204), second = TextEncode(205), later = TextEncode(206);
+    EXPECT_TRUE(Receive({ 79, 5, 0, (uintptr_t) n.c_str(), (uintptr_t) n.c_str(), (uintptr_t) s.c_str(), 3 }));
     CharCliChallengeDescription description;
     EXPECT_EQ(0, CharCliGetChallengeDescription(5, &description));
     // Before the description, 83 changes nothing.
-    EXPECT_TRUE(Receive({ 83, 5, (uintptr_t) L"early" }));
-    EXPECT_TRUE(Receive({ 75, 5, (uintptr_t) L"first", (uintptr_t) L"second" }));
-    EXPECT_TRUE(Receive({ 83, 5, (uintptr_t) L"later" }));
+    EXPECT_TRUE(Receive({ 83, 5, (uintptr_t) early.c_str() }));
+    EXPECT_TRUE(Receive({ 75, 5, (uintptr_t) first.c_str(), (uintptr_t) second.c_str() }));
+    EXPECT_TRUE(Receive({ 83, 5, (uintptr_t) later.c_str() }));
+    EXPECT_TRUE(Receive({ 83, 5, (uintptr_t) L"plain, refused" }));
     ASSERT_EQ(1, CharCliGetChallengeDescription(5, &description));
-    EXPECT_STREQ(L"first", description.descriptionA);
-    EXPECT_STREQ(L"later", description.descriptionB);
-    EXPECT_STREQ(L"S", description.summary);
+    EXPECT_EQ(first, description.descriptionA);
+    EXPECT_EQ(later, description.descriptionB);
+    EXPECT_EQ(s, description.summary);
     EXPECT_EQ(3u, description.value);
     EXPECT_EQ(2u, TakeBroadcasts().size());
 
@@ -181,8 +188,8 @@ TEST_F(CharQuest, DescriptionsArriveOnlyForHeldChallenges) {
     // connection stays.
     LogLines();
     for (std::vector<uintptr_t> row : std::vector<std::vector<uintptr_t>>{
-             { 75, 6, (uintptr_t) L"a", (uintptr_t) L"b" }, { 76, 6, 0, 0, 0, 0 }, { 80, 6, 0, 0, 0, 0 },
-             { 82, 6, 0, 0, 0, 0 }, { 83, 6, (uintptr_t) L"b" } })
+             { 75, 6, (uintptr_t) first.c_str(), (uintptr_t) second.c_str() }, { 76, 6, 0, 0, 0, 0 },
+             { 80, 6, 0, 0, 0, 0 }, { 82, 6, 0, 0, 0, 0 }, { 83, 6, (uintptr_t) later.c_str() } })
         EXPECT_TRUE(Receive(row)) << row[0];
     EXPECT_EQ(5u, LogLines().size());
     EXPECT_TRUE(TakeBroadcasts().empty());

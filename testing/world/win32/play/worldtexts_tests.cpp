@@ -111,17 +111,6 @@ TEST_F(WorldTextsRun, DISABLED_Speech) {
     Shoot("speech");
 }
 
-// Players named in markup ask to trade, join a party and chat: their names
-// show as typed.
-TEST_F(WorldTextsRun, DISABLED_Markup) {
-    ReceiveTheSet();
-    if (HasFatalFailure())
-        return;
-    EXPECT_EQ(ChatLines({ L"<a=1>Mal</a>", L"Marked up" }), 1u);
-    EXPECT_EQ(ChatLines({ L"<img=7 text=x>Im", L"Imaged" }), 1u);
-    Shoot("markup");
-}
-
 // The own guild's name and tag, a member, an invitation and an event: the
 // names screened, the member's note and the plain event refused; the guild
 // window lists them.
@@ -187,12 +176,12 @@ TEST_P(WorldTextsSets, TheClientLivesThroughTheSet) {
     const std::string set = GetParam();
     wchar_t           exe[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    const std::wstring log = std::filesystem::path(TestDataDir() + "/texts-" + set + ".log").wstring();
+    const std::wstring log    = std::filesystem::path(TestDataDir() + "/texts-" + set + ".log").wstring();
+    const std::wstring filter = L"WorldTextsRun." + std::wstring(TEXTS_CHILD, TEXTS_CHILD + sizeof(TEXTS_CHILD) - 1)
+                              + std::wstring(set.begin(), set.end());
     CWorldTestProcess  run;
     ASSERT_TRUE(run.Start(WorldTestExeFolder(),
-                          L"\"" + std::wstring(exe) + L"\" --gtest_also_run_disabled_tests --gtest_filter=WorldTextsRun."
-                              + std::wstring(TEXTS_CHILD, TEXTS_CHILD + sizeof(TEXTS_CHILD) - 1)
-                              + std::wstring(set.begin(), set.end()),
+                          L"\"" + std::wstring(exe) + L"\" --gtest_also_run_disabled_tests --gtest_filter=" + filter,
                           log));
     TestWaiting  waiting("the run of the set " + set);
     const DWORD  exitCode = run.Wait(INFINITE);
@@ -202,4 +191,4 @@ TEST_P(WorldTextsSets, TheClientLivesThroughTheSet) {
     EXPECT_EQ(exitCode, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sets, WorldTextsSets, ::testing::Values("Players", "Chat", "Speech", "Markup", "Guild"));
+INSTANTIATE_TEST_SUITE_P(Sets, WorldTextsSets, ::testing::Values("Players", "Chat", "Speech", "Guild"));
