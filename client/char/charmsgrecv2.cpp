@@ -324,7 +324,7 @@ int CharMsgRecv249 (const void * record, void *) {
 
 int CharMsgRecv252 (const void * record, void *) {
     CharMsgReader reader(record);
-    const wchar_t * text = reader.Text(32);
+    const wchar_t * text = reader.Literal(32, "Vote's name");
     unsigned value = reader.Word();
     return CharCliRecv252(text, value);
 }

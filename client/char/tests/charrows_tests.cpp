@@ -93,6 +93,9 @@ TEST_F(CharRows, TextAndNotificationRelaysBroadcastTheirFields) {
         { { 185 }, UI_MSG_BLURB_CLEARED, {}, {}, {}, {} },
         { { 252, CharRowsText(L"Kick Ayla?"), 5 }, UI_MSG_OPEN_VOTE, { W::TEXT, W::WORD }, { 0, 5 }, { L"Kick Ayla?", L"" },
           {} },
+        // The vote's name goes into a literal: units below 10 are screened.
+        { { 252, CharRowsText(L"Kick A\x01yla\x09"), 5 }, UI_MSG_OPEN_VOTE, { W::TEXT, W::WORD }, { 0, 5 },
+          { L"Kick A?yla?", L"" }, {} },
     });
 }
 
