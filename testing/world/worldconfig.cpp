@@ -1,4 +1,5 @@
 #include "testing/world/world.h"
+#include "testing/world/worldbursts.h"
 
 #include "base/rtl/handle.h"
 #include "base/services/profile.h"
@@ -109,6 +110,10 @@ bool WorldConfigLoad (const wchar_t path[], WorldConfig * config) {
     if (!texts.empty() && !WorldTextsParse(texts, &config->texts)) {
         HandleClose(profile);
         WorldPrint(L"world: configuration %s names no set of texts %s", path, texts.c_str());
+        return false;
+    }
+    if (!WorldBurstsLoad(profile, WORLD_HOSTILE)) {
+        HandleClose(profile);
         return false;
     }
     account.shop.openError     = ProfileGetUnsigned(profile, WORLD_SHOP, L"OpenError", 0, 0);
