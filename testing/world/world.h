@@ -11,6 +11,7 @@
 
 #include "base/rtl/file.h"
 #include "testing/world/worldcontent.h"
+#include "testing/world/worldoutfit.h"
 
 #include <cstdint>
 #include <mutex>
@@ -28,10 +29,10 @@ struct WorldCharacter {
     uint8_t              id[16];
     std::vector<uint8_t> summary;  // as last uploaded; empty: the default one
 };
-// The character's packed appearance: the word that opens its summary, or
+// The character's look as its summary holds it: its packed appearance, or
 // the world's own look (a middle-sized character of profession 1) for a
-// summary without one.
-uint32_t WorldCharacterAppearance (const WorldCharacter & character);
+// summary without one, and its outfit.
+WorldLook WorldCharacterLook (const WorldCharacter & character);
 
 // The shop's answers: the open request's error (0 linked, 176 unlinked),
 // errors of the catalogue and of purchases (0: none), and the offer word
@@ -129,7 +130,7 @@ void WorldGameSetUp (CMsgTestGameServer & game, const std::wstring & holdMapPath
 // The auth server tells the game servers of each granted transfer: the next
 // game connection is the account's character's, to that map.
 void WorldNoteTransfer (uint32_t map, const std::wstring & email, const std::wstring & character,
-                        uint32_t appearance);
+                        const WorldLook & look);
 // The characters of the account created since the last call.
 std::vector<WorldCharacter> WorldTakeCreated (const std::wstring & email);
 // The accounts as the kept file remembers them; a missing or damaged file
