@@ -12,6 +12,7 @@
 #include "base/rtl/file.h"
 #include "testing/world/worldcontent.h"
 #include "testing/world/worldoutfit.h"
+#include "testing/world/worldtexts.h"
 
 #include <cstdint>
 #include <mutex>
@@ -98,6 +99,9 @@ struct WorldConfig {
     // A hostile server's: each cinematic binds this many characters before
     // it begins, rebinding the script's tokens over and over.
     unsigned cineBindings = 0;
+    // A hostile server's: the names and texts it sends a player who speaks
+    // (worldtexts.h).
+    WorldTexts texts = WorldTexts::NONE;
 };
 
 // Reads the configuration file (a profile); false with a transcript line

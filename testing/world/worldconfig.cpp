@@ -114,6 +114,12 @@ bool WorldConfigLoad (const wchar_t path[], WorldConfig * config) {
         config->spoiltFiles.push_back((uint32_t) wcstoul(id.c_str(), nullptr, 0));
     }
     config->cineBindings       = ProfileGetUnsigned(profile, WORLD_HOSTILE, L"CineBindings", 0, 0);
+    const std::wstring texts   = ProfileGetString(profile, WORLD_HOSTILE, L"Texts", L"", 0);
+    if (!texts.empty() && !WorldTextsParse(texts, &config->texts)) {
+        HandleClose(profile);
+        WorldPrint(L"world: configuration %s names no set of texts %s", path, texts.c_str());
+        return false;
+    }
     if (!WorldBurstsLoad(profile, WORLD_HOSTILE)) {
         HandleClose(profile);
         return false;

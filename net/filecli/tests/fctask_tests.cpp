@@ -20,6 +20,12 @@ protected:
         m_peer.AddFile(FC, FcTestPattern(5000, 3), false);
     }
 
+    // The hello the peer was told to hold, once the client has connected.
+    void SendHeldHello () {
+        ASSERT_TRUE(m_peer.WaitForConnections(1));
+        ASSERT_TRUE(m_peer.SendHello());
+    }
+
     bool Present (uint32_t fileId, uint32_t baseId) {
         uint32_t lowest, highest;
         return Exists(fileId) && Linked(baseId, &lowest, &highest) && lowest == std::min(fileId, baseId)
@@ -72,6 +78,9 @@ TEST_F(FcTask, WithoutDependenciesOnlyTheAskedFiles) {
 
 TEST_F(FcTask, ARequestBeforeAnyServerWaitsForTheTable) {
     ServeAbc();
+    // An answered hello makes the server current on the client's I/O thread
+    // at once, which could come before the first look.
+    m_peer.SetAnswerHello(false);
     Start();
     uint32_t ids[] = { A };
     unsigned seq   = FileCliRequest(ids, 1, 0);
@@ -82,6 +91,7 @@ TEST_F(FcTask, ARequestBeforeAnyServerWaitsForTheTable) {
     EXPECT_NE(FILECLI_STATE_DONE, FileCliGetTaskState(seq));
     uint32_t programId = 0;
     EXPECT_NE(FILECLI_STATE_DONE, FileCliGetProgramFileId(&programId));
+    SendHeldHello();
     BecomeCurrent();
     ASSERT_TRUE(WaitTask(seq));
     EXPECT_EQ(FILECLI_STATE_DONE, FileCliGetProgramFileId(&programId));
@@ -131,12 +141,11 @@ TEST_F(FcTask, SequencesBelongToTheirPropContext) {
     other.join();
     EXPECT_EQ(1u, mine);
     EXPECT_EQ(1u, theirs);
-    EXPECT_NE(FILECLI_STATE_DONE, theirState);
+    EXPECT_TRUE(theirState == FILECLI_STATE_LOOKING_UP || theirState == FILECLI_STATE_NO_SERVER) << theirState;
     EXPECT_EQ(FILECLI_STATE_DONE, myStateThere);
     EXPECT_NE(FILECLI_STATE_DONE, FileCliGetTaskState(mine));
     EXPECT_EQ(FILECLI_STATE_DONE, FileCliGetTaskState(7));
-    ASSERT_TRUE(m_peer.WaitForConnections(1));
-    ASSERT_TRUE(m_peer.SendHello());
+    SendHeldHello();
     BecomeCurrent();
     ASSERT_TRUE(WaitTask(mine));
     EXPECT_EQ(FILECLI_STATE_DONE, FileCliGetTaskState(mine));
