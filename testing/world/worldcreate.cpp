@@ -81,7 +81,18 @@ constexpr unsigned WORLD_CREATE_NAME_MIN      = 3;
 constexpr uint32_t WORLD_CREATE_ITEM_FIRST    = 0x100;
 constexpr uint32_t WORLD_CREATE_ITEM_FILE     = 0x2000;
 constexpr uint32_t WORLD_CREATE_ITEM_TYPE     = 1;
-constexpr unsigned WORLD_CREATE_SUMMARY_BYTES = 8;  // the appearance, then a zero word
+// A created character's summary in its full form, which alone carries the
+// campaign: version 6, no map, the appearance, the campaign and the PvP bit
+// in the word at 28, no items.
+constexpr unsigned WORLD_SUMMARY_VERSION      = 6;
+constexpr unsigned WORLD_SUMMARY_FULL_BYTES   = 37;
+constexpr unsigned WORLD_SUMMARY_MAP_EXTRA_AT = 4;
+constexpr uint32_t WORLD_SUMMARY_MAP_EXTRA    = 0x6E657762;
+constexpr unsigned WORLD_SUMMARY_LOOK_AT      = 8;
+constexpr unsigned WORLD_SUMMARY_BITS_AT      = 28;
+constexpr uint32_t WORLD_SUMMARY_PVP          = 1u << 9;
+// The short form a configured character has: the appearance, then a zero word.
+constexpr unsigned WORLD_SUMMARY_SHORT_BYTES  = 8;
 // The look of a character whose summary has none: profession 1 (bits 20 to
 // 23), height 8 of 15 (bits 1 to 4).
 constexpr uint32_t WORLD_CREATE_DEFAULT_LOOK  = 1u << 20 | 8u << 1;
@@ -120,6 +131,7 @@ struct WorldCreateState {
     uint32_t items[WORLD_CREATE_EQUIP_SLOTS] = {};  // the preview item per equip slot
     uint32_t nextItem                        = WORLD_CREATE_ITEM_FIRST;
     uint32_t profession                      = 0;
+    uint32_t chapter                         = 0;  // of the last preview; 0 for a PvP character
 };
 
 void WorldCreatePrintRecord (const CMsgTestPeer::Message & msg, size_t bytes) {
@@ -171,6 +183,7 @@ bool WorldCreateOnProfession (CMsgTestPeer & peer, WorldCreateState & state, con
     }
     WorldPrint(L"game: profession preview %u of chapter %u", profession, chapter);
     state.profession = profession;
+    state.chapter    = chapter;
     bool sent = peer.Send({ WORLD_CREATE_REPLY_PROFESSION, WORLD_CREATE_AGENT, profession, 0, 0 }, false);
     for (uint32_t equipSlot : WORLD_CREATE_OUTFIT)
         sent = sent && WorldCreateSendItem(peer, state, equipSlot, 0);
@@ -186,6 +199,22 @@ bool WorldCreateOnDye (CMsgTestPeer & peer, WorldCreateState & state, const CMsg
     }
     WorldPrint(L"game: dye %u for equip slot %u", dye, equipSlot);
     return WorldCreateSendItem(peer, state, equipSlot, dye);
+}
+
+void WorldSummaryPut (std::vector<uint8_t> * summary, unsigned at, uint32_t word, unsigned bytes) {
+    for (unsigned b = 0; b < bytes; ++b)
+        (*summary)[at + b] = (uint8_t) (word >> 8 * b);
+}
+
+// The campaign is the last preview's, which the client asks for with each
+// choice of campaign and profession.
+std::vector<uint8_t> WorldCreateSummary (uint32_t appearance, uint32_t chapter) {
+    std::vector<uint8_t> summary(WORLD_SUMMARY_FULL_BYTES, 0);
+    WorldSummaryPut(&summary, 0, WORLD_SUMMARY_VERSION, 2);
+    WorldSummaryPut(&summary, WORLD_SUMMARY_MAP_EXTRA_AT, WORLD_SUMMARY_MAP_EXTRA, 4);
+    WorldSummaryPut(&summary, WORLD_SUMMARY_LOOK_AT, appearance, 4);
+    WorldSummaryPut(&summary, WORLD_SUMMARY_BITS_AT, chapter ? chapter : WORLD_SUMMARY_PVP, 4);
+    return summary;
 }
 
 std::wstring WorldCreateName (const CMsgTestPeer::Message & msg) {
@@ -208,9 +237,7 @@ bool WorldCreateOnCreate (CMsgTestPeer & peer, const WorldCreateState & state, c
     character.name = name;
     memset(character.id, 0, sizeof(character.id));
     memcpy(character.id, &appearance, sizeof(appearance));
-    character.summary.assign(WORLD_CREATE_SUMMARY_BYTES, 0);
-    for (unsigned i = 0; i < 4; ++i)
-        character.summary[i] = (uint8_t) (appearance >> 8 * i);
+    character.summary = WorldCreateSummary(appearance, state.chapter);
     uint32_t refusal = name.size() < WORLD_CREATE_NAME_MIN ? WORLD_CREATE_NAME_INVALID : 0;
     {
         std::lock_guard<std::mutex> lock(s_worldCreatedLock);
@@ -261,9 +288,15 @@ void WorldNoteTransfer (uint32_t map, const std::wstring & email, const std::wst
 }
 
 uint32_t WorldCharacterAppearance (const WorldCharacter & character) {
+    const std::vector<uint8_t> & summary = character.summary;
+    unsigned at = 0;
+    if (summary.size() >= WORLD_SUMMARY_FULL_BYTES && (summary[0] | summary[1] << 8) == WORLD_SUMMARY_VERSION)
+        at = WORLD_SUMMARY_LOOK_AT;
+    else if (summary.size() != WORLD_SUMMARY_SHORT_BYTES)
+        return WORLD_CREATE_DEFAULT_LOOK;
     uint32_t appearance = 0;
-    for (unsigned i = 0; i < 4 && character.summary.size() >= 4; ++i)
-        appearance |= (uint32_t) character.summary[i] << 8 * i;
+    for (unsigned i = 0; i < 4; ++i)
+        appearance |= (uint32_t) summary[at + i] << 8 * i;
     return appearance ? appearance : WORLD_CREATE_DEFAULT_LOOK;
 }
 
