@@ -8,6 +8,7 @@
 #include "testing/world/win32/play/worldplay.h"
 
 #include "base/rtl/str.h"
+#include "base/rtl/time.h"
 #include "client/download/win32/dnsplash.h"
 #include "client/net/cli/gcapi.h"
 #include "client/net/cli/gcaccount.h"
@@ -119,6 +120,15 @@ struct ScreensSplashView {
 };
 std::vector<ScreensSplashView> s_splashViews;
 void (*s_splashSleep) (unsigned) = nullptr;
+// The splash's clock and the system's, at its first and its last pass: its
+// rate and its refresh go by the first.
+struct ScreensSplashClocks {
+    unsigned splash = 0, system = 0;
+};
+ScreensSplashClocks s_splashFirst, s_splashLast;
+bool                s_splashTimed = false;
+// The two read one after the other.
+constexpr int SCREENS_CLOCK_SLACK_MS = 5;
 
 // On the context's thread: the splash as it shows now.
 void ScreensRecordSplash () {
@@ -141,6 +151,12 @@ void ScreensRecordSplash () {
 // The start-up flow's pause between passes.
 void ScreensWatchSplash (unsigned ms) {
     ScreensRecordSplash();
+    if (DnSplashGet()) {
+        s_splashLast = { DnGetHooks().now(), TimeGetOsMs() };
+        if (!s_splashTimed)
+            s_splashFirst = s_splashLast;
+        s_splashTimed = true;
+    }
     s_splashSleep(ms);
 }
 
@@ -268,6 +284,7 @@ protected:
     void SetUp () override {
         WorldPlayEmptyFolder(SCREENS_DIR);
         s_splashViews.clear();
+        s_splashTimed = false;
         s_splashSleep      = DnGetHooks().sleep;
         DnGetHooks().sleep = ScreensWatchSplash;
         WorldPlayTest::SetUp();
@@ -618,13 +635,19 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     ASSERT_TRUE(WaitForFrame(L"Login").id);
     ASSERT_FALSE(s_splash.empty());
     Save("splash", s_splash.data(), DN_DIALOG_WIDTH, DN_DIALOG_HEIGHT, { "Loading...", "0 files remaining", "100%" });
-    // Its bar full only while no file is to come; at the end it says so.
+    // Its bar full only while no file is to come, its clock running while it
+    // shows; at the end it says all is in.
     ASSERT_FALSE(s_splashViews.empty());
-    for (const ScreensSplashView & view : s_splashViews) {
-        printf("splash: %u %%, \"%s\", \"%s\"\n", view.percent, view.status.c_str(), view.remaining.c_str());
-        EXPECT_TRUE(view.percent < 100 || view.remaining.empty() || view.remaining == "0 files remaining")
-            << view.percent << " % with \"" << view.remaining << "\"";
-    }
+    const auto full = std::find_if(s_splashViews.begin(), s_splashViews.end(), [] (const ScreensSplashView & view) {
+        return view.percent == 100 && !view.remaining.empty() && view.remaining != "0 files remaining";
+    });
+    EXPECT_TRUE(full == s_splashViews.end()) << "100 % with \"" << full->status << "\", \"" << full->remaining
+                                            << "\", one of " << s_splashViews.size() << " views";
+    ASSERT_TRUE(s_splashTimed);
+    const int splashRan = (int) (s_splashLast.splash - s_splashFirst.splash);
+    const int systemRan = (int) (s_splashLast.system - s_splashFirst.system);
+    EXPECT_GE(splashRan + SCREENS_CLOCK_SLACK_MS, systemRan) << "the splash's clock ran " << splashRan << " ms of "
+                                                             << systemRan;
     EXPECT_TRUE(s_splashViews.back() == (ScreensSplashView{ "Loading...", 100, "0 files remaining" }))
         << "the splash closed on " << s_splashViews.back().percent << " %, \"" << s_splashViews.back().status
         << "\", \"" << s_splashViews.back().remaining << "\"";
