@@ -105,6 +105,35 @@ protected:
     bool ClickOnto (const wchar_t button[], const wchar_t next[]) {
         return ClickWhenEnabled(button) && WaitForFrame(next).id;
     }
+
+    // The card's digits on its keypad, the world's answer for the times-th
+    // time.
+    void AnswerMatrixCard (size_t times) {
+        for (int digit : WORLDPLAY_MATRIX_ANSWER)
+            ASSERT_TRUE(ClickWhenEnabled(L"MatrixCard", { MATRIX_CARD_CHILD_KEYPAD, digit })) << digit;
+        ASSERT_TRUE(ClickWhenEnabled(L"MatrixCard", { MATRIX_CARD_CHILD_OK }));
+        EXPECT_TRUE(WaitForLines("auth: matrix card answered", times));
+    }
+
+    // Character select, once its character is drawn and its cards have
+    // turned in, saved as a test artefact.
+    void Shoot (const std::string & name) {
+        EXPECT_TRUE(WaitOnContext(WorldPlaySceneCharacterDrawn));
+        ASSERT_TRUE(WaitClientSeconds(WORLDPLAY_SETTLE_S));
+        const WorldPlayShot shot = WorldPlayOnContext<WorldPlayShot>(WorldPlayCapture);
+        ASSERT_GT(shot.width, 0u);
+        const std::vector<uint8_t> bgr = shot.Bgr();
+        EXPECT_TRUE(WorldPlaySaveBmp(WorldPlayWinPath(std::string(WORLDPLAY_SHOTS_DIR) + "/" + name + ".bmp"), bgr.data(),
+                                     shot.width, shot.height));
+    }
+
+    // The new character's lines on character select, each whole.
+    void ExpectCreatedCharacterShown (const std::wstring & campaign, const std::wstring & profession) {
+        EXPECT_TRUE(WaitForWholeText(L"Info", { UI_CHAR_INFO_CHILD_NAME }, L"Cora Quill"));
+        EXPECT_TRUE(WaitForWholeText(L"Info", { UI_CHAR_INFO_CHILD_CHAPTER }, campaign));
+        EXPECT_TRUE(WaitForWholeText(L"Info", { UI_CHAR_INFO_CHILD_PROFESSIONS }, profession));
+        EXPECT_TRUE(WaitForWholeText(L"SlotCount", {}, L"Characters: 2 of 2 slots"));
+    }
 };
 
 } // namespace
@@ -193,10 +222,7 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
     EXPECT_TRUE(WaitForLine("auth: licence agreement 17 accepted"));
     ASSERT_TRUE(WaitForFrame(L"MatrixCard").id);
     ExpectNoMissingContent("matrix card");
-    for (int digit : WORLDPLAY_MATRIX_ANSWER)
-        ASSERT_TRUE(ClickWhenEnabled(L"MatrixCard", { MATRIX_CARD_CHILD_KEYPAD, digit })) << digit;
-    ASSERT_TRUE(ClickWhenEnabled(L"MatrixCard", { MATRIX_CARD_CHILD_OK }));
-    EXPECT_TRUE(WaitForLine("auth: matrix card answered"));
+    AnswerMatrixCard(1);
 
     // Character select, with one character and a free slot, then the PvP
     // or PvM page, then each creation step with its own page shown.
@@ -226,10 +252,13 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
         const wchar_t * page = pages[i];
         if (!wcscmp(page, L"Profession")) {
             // The arrow key turns the cards to the next profession, whose
-            // outfit the world is asked for.
+            // outfit the world is asked for: twice, to the third, whose name
+            // is longer than the first character's.
             ASSERT_TRUE(WaitForLine(WORLDPLAY_FIRST_PREVIEW));
             Press(VK_RIGHT);
             ASSERT_TRUE(WaitForLines("game: profession preview ", 2));
+            Press(VK_RIGHT);
+            ASSERT_TRUE(WaitForLines("game: profession preview ", 3));
         }
         ExpectNoMissingContent(std::string(page, page + wcslen(page)));
         ASSERT_TRUE(ClickOnto(L"StateNext", pages[i + 1])) << page;
@@ -402,18 +431,10 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
     std::vector<std::wstring> names = AccountCharacters();
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, std::vector<std::wstring>({ L"Ayla Demo", L"Cora Quill" }));
-    EXPECT_TRUE(WaitForWholeText(L"Info", { UI_CHAR_INFO_CHILD_NAME }, L"Cora Quill"));
-    EXPECT_TRUE(WaitForWholeText(L"Info", { UI_CHAR_INFO_CHILD_CHAPTER }, std::wstring(L"Campaign ") + counted[chapter]));
-    EXPECT_TRUE(WaitForWholeText(L"Info", { UI_CHAR_INFO_CHILD_PROFESSIONS },
-                                 std::wstring(L"Profession ") + counted[profession]));
-    EXPECT_TRUE(WaitForWholeText(L"SlotCount", {}, L"Characters: 2 of 2 slots"));
-    EXPECT_TRUE(WaitOnContext(WorldPlaySceneCharacterDrawn));
-    ASSERT_TRUE(WaitClientSeconds(WORLDPLAY_SETTLE_S));
-    const WorldPlayShot selectShot = WorldPlayOnContext<WorldPlayShot>(WorldPlayCapture);
-    ASSERT_GT(selectShot.width, 0u);
-    const std::vector<uint8_t> selectBgr = selectShot.Bgr();
-    EXPECT_TRUE(WorldPlaySaveBmp(WorldPlayWinPath(std::string(WORLDPLAY_SHOTS_DIR) + "/character-select-created.bmp"),
-                                 selectBgr.data(), selectShot.width, selectShot.height));
+    const std::wstring campaign = std::wstring(L"Campaign ") + counted[chapter];
+    const std::wstring professionName = std::wstring(L"Profession ") + counted[profession];
+    ExpectCreatedCharacterShown(campaign, professionName);
+    Shoot("character-select-created");
 
     // Its "Yes" there logs the account out to the login page; the client
     // goes on.
@@ -423,4 +444,25 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
     ASSERT_TRUE(WaitForEnabled(L"EditAccount").id);
     EXPECT_EQ(WorldPlayOnContext<UiState>(UiGetState), UI_STATE_PREGAME_LOGIN);
     EXPECT_TRUE(AccountCharacters().empty()) << "the account's characters are forgotten";
+
+    // A new login lists the new character again; its card's click shows its
+    // lines, whole, in the place of the first character's shorter ones.
+    WorldPlayOnContext<bool>([] {
+        return FrameSendMsg(WorldPlayFind(L"Login").id, LOGIN_DLG_MSG_RESET, nullptr, nullptr);
+    });
+    Type(L"demo@example.com\tdemo-password-1");
+    ASSERT_TRUE(ClickLogin(L"demo@example.com", L"demo-password-1"));
+    ASSERT_TRUE(WaitForFrame(L"MatrixCard").id);
+    AnswerMatrixCard(2);
+    ASSERT_TRUE(WaitForEnabled(L"Play").id);
+    EXPECT_TRUE(WaitForWholeText(L"Info", { UI_CHAR_INFO_CHILD_NAME }, L"Ayla Demo"));
+    const WorldPlayFrame cards = WaitForFrame(L"Selector");
+    ASSERT_TRUE(cards.id);
+    const int32_t ayla = Selection(cards.id);
+    ASSERT_TRUE(ayla == 0 || ayla == 1) << ayla;
+    const float coraAt = CardPoint(SweepCards(cards), 1 - ayla);
+    ASSERT_GT(coraAt, 0);
+    ASSERT_TRUE(ClickAt(cards, coraAt, 0.5f));
+    ExpectCreatedCharacterShown(campaign, professionName);
+    Shoot("character-select-logged-in-again");
 }
