@@ -5,10 +5,25 @@
 #include <gmock/gmock.h>  // InitGoogleMock; the tests use only the matchers
 #include <filesystem>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
 std::filesystem::path s_dataDir;
+
+// Wine kills a process whose threads have all ended once its exit has taken
+// half a second; on a loaded machine a passed run can end that way, and its
+// runner then sees the kill, not the result. The result is left in the file
+// the runner names (tools/wine-run.sh).
+void LeaveResult (int result) {
+    const char * path = getenv("QV_TEST_RESULT_FILE");
+    if (!path)
+        return;
+    if (FILE * file = fopen(path, "w")) {
+        fprintf(file, "%d\n", result);
+        fclose(file);
+    }
+}
 
 } // namespace
 
@@ -47,5 +62,6 @@ int main (int argc, char ** argv) {
         fprintf(stderr, "The child's check was never reached.\n");
         return TEST_CHILD_UNREACHED;
     }
+    LeaveResult(result);
     return result;
 }

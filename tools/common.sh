@@ -33,7 +33,7 @@ QV_XVFB_PIDS=()
 QV_DESKTOP_PREFIXES=()
 
 qv_install_deps() {
-  local packages=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 xvfb xauth
+  local packages=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 xvfb xauth x11-utils
                   cmake ninja-build googletest ccache libz-mingw-w64-dev libglm-dev python3
                   python3-aiosmtpd python3-scipy python3-pil python3-shapely python3-skimage clang libclang-rt-dev lld imagemagick
                   fonts-dejavu-core python3-freetype tesseract-ocr libdeflate-dev libsqlite3-dev zlib1g-dev libeigen3-dev)

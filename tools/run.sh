@@ -6,21 +6,22 @@
 # files named at the start. The world is stopped when the client ends. With
 # QV_SECOND_CLIENT=1 a second client runs beside it, logged in as the
 # world's second account, from a folder and a Wine prefix of its own (the
-# program runs once per prefix), its window to the right of the first's.
+# program runs once per prefix), its window to the right of the first's,
+# both on the screen.
 source "$(dirname "$0")/common.sh"
 qv_install_deps
 qv_build x86_64 Qv QvWorld QvContent qv_portal_signed
 
-# Two clients run in framed windows, the second's starting across the
-# screen past the first's (1024 pixels wide by default) and its frame; a
-# hidden display is made wide enough for both.
+# Two clients run in framed windows side by side, each in half the screen
+# with room for its frame: 1024 x 768 where two fit, smaller and of the same
+# shape on a narrower screen. A hidden display is made wide enough for two
+# of full size.
 first_window=()
 second_window=()
 window=()
+window_frame=16
 if [ -n "${QV_SECOND_CLIENT:-}" ]; then
   QV_XVFB_SCREEN=2080x1024x24
-  first_window=(-window 0)
-  second_window=(-window 1040)
   window=(-windowed)
 fi
 own_display=${DISPLAY:-}
@@ -36,6 +37,22 @@ if [ -n "$own_display" ]; then
   echo "run: display $DISPLAY"
 else
   echo "run: display $DISPLAY (hidden: no DISPLAY was set; README.md, \"Seeing the game\", tells how to look)"
+fi
+if [ -n "${QV_SECOND_CLIENT:-}" ]; then
+  read -r screen_width screen_height < <(xdpyinfo | sed -n 's/^ *dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p') || true
+  if [ -z "${screen_width:-}" ]; then
+    echo "run: the display's size is unknown; the two windows take 1024 x 768 each" >&2
+    screen_width=$((2 * (1024 + window_frame))) screen_height=1024
+  fi
+  width=$((screen_width / 2 - window_frame))
+  [ "$width" -le 1024 ] || width=1024
+  height=$((width * 3 / 4))
+  if [ "$height" -gt $((screen_height - 4 * window_frame)) ]; then
+    height=$((screen_height - 4 * window_frame)) width=$(((screen_height - 4 * window_frame) * 4 / 3))
+  fi
+  first_window=(-window "$((window_frame / 2)),$width,$height")
+  second_window=(-window "$((screen_width / 2 + window_frame / 2)),$width,$height")
+  echo "run: two windows of $width x $height side by side on the screen's $screen_width x $screen_height"
 fi
 
 world_src=$QV_ROOT/testing/world

@@ -1881,6 +1881,51 @@ def tab_bar(w, h):
 DRAW[976010] = lambda w, h, i: tab_bar(w, h)
 
 
+def taper(img, ends):
+    """Fades the image out over its first and last `ends` columns."""
+    w, h = img.size
+    px = img.load()
+    for x in list(range(ends)) + list(range(w - ends, w)):
+        t = (min(x, w - 1 - x) + 0.5) / ends
+        for y in range(h):
+            r, g, b, a = px[x, y]
+            px[x, y] = (r, g, b, int(a * t))
+    return img
+
+
+def decor_plate(w, h):
+    """The decorative frame's divider, and the plate behind a header row:
+    gold-edged slate whose edge rows keep their size as it stretches."""
+    img = blank(w, h)
+    vgrad(img, (0, 0, w, h), SLATE[2], SLATE[0], 230)
+    d = ImageDraw.Draw(img)
+    for y, color in ((0, INK), (1, GOLD_HI), (2, GOLD_LO), (h - 3, GOLD_LO), (h - 2, GOLD), (h - 1, INK)):
+        d.line([(0, y), (w - 1, y)], fill=rgba(color))
+    return taper(img, w // 4)
+
+
+def decor_rule(w, h):
+    """Two thin ruled lines, as across a page."""
+    img = blank(w, h)
+    d = ImageDraw.Draw(img)
+    for y, color in ((h // 4, BRONZE), (h - 1 - h // 4, GOLD_LO)):
+        d.line([(0, y), (w - 1, y)], fill=rgba(color))
+    return taper(img, w // 4)
+
+
+def decor_gap(w, h):
+    """A faint line across the gap between two lists."""
+    img = blank(w, h)
+    d = ImageDraw.Draw(img)
+    d.line([(0, h // 2 - 1), (w - 1, h // 2 - 1)], fill=rgba(STEEL, 150))
+    d.line([(0, h // 2), (w - 1, h // 2)], fill=rgba(INK, 150))
+    return taper(img, w // 4)
+
+
+DRAW.update({976020: lambda w, h, i: decor_plate(w, h), 976021: lambda w, h, i: decor_rule(w, h),
+             976022: lambda w, h, i: groove(w, h), 976023: lambda w, h, i: decor_gap(w, h)})
+
+
 def main(argv):
     if len(argv) not in (3, 4):
         sys.exit('usage: uiartdraw.py SOURCE PACK [PREVIEW.png]')

@@ -28,12 +28,21 @@ setarch "$(uname -m)" -R true 2>/dev/null && norandom=(setarch "$(uname -m)" -R)
 # starts for its hidden console programs may outlive it holding the output
 # it inherited, and CTest waits for that output to close, past its own
 # timeout, however long the host lives.
+# A test program leaves its result in a file as well (testing/qvtestmain.cpp):
+# Wine's server kills a process whose exit takes over half a second after its
+# last thread ended, which a loaded machine sees now and then, and the kill
+# then stands for a result the program had already given.
 for wine64 in /usr/lib/wine/wine64 /usr/lib/*/wine/wine64; do
   [ -x "$wine64" ] || continue
-  out=$(mktemp) err=$(mktemp)
-  trap 'cat "$out"; cat "$err" >&2; rm -f "$out" "$err"' EXIT
-  "${turn[@]}" "${norandom[@]}" "$wine64" "$@" >"$out" 2>"$err"
-  exit
+  out=$(mktemp) err=$(mktemp) result=$(mktemp)
+  trap 'cat "$out"; cat "$err" >&2; rm -f "$out" "$err" "$result"' EXIT
+  status=0
+  QV_TEST_RESULT_FILE=Z:$result "${turn[@]}" "${norandom[@]}" "$wine64" "$@" >"$out" 2>"$err" || status=$?
+  if [ "$status" = 137 ] && [ -s "$result" ]; then
+    status=$(tr -cd 0-9 <"$result")
+    echo "wine-run: Wine killed the program as it exited; its result was $status" >>"$err"
+  fi
+  exit "$status"
 done
 echo "wine64 is not installed" >&2
 exit 127

@@ -48,6 +48,7 @@ bool CharAvGetClass (uint32_t classId, AvCharClassInfo * out) {
     out->flags       = data->word[CHAR_CLASS_WORD_FLAGS];
     out->bodyVariant = CharCliAppearanceSlotUnpack(CHAR_APPEARANCE_SEX, data->word[CHAR_CLASS_WORD_APPEARANCE]) == 1;
     out->appearance  = data->word[CHAR_CLASS_WORD_APPEARANCE];
+    out->profession  = data->word[CHAR_CLASS_WORD_PRIMARY];
     if ((classId & CHAR_CLASS_BASE_MASK) == CHAR_CLASS_MONSTER_BASE) {
         out->modelFileId  = data->word[0];
         out->defaultLevel = (uint8_t) data->word[CHAR_CLASS_WORD_LEVEL];

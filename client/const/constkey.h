@@ -23,7 +23,7 @@ constexpr unsigned CONST_KEY_ACTION_CANCEL        = 175;  // bound to Escape by 
 constexpr unsigned CONST_KEY_COMMAND_HENCHMEN     = 209;
 constexpr unsigned CONST_KEY_COMMAND_HERO1        = 210;  // to HERO3 = 212
 constexpr unsigned CONST_KEY_COMMAND_PARTY_CANCEL = 213;
-constexpr unsigned CONST_KEY_COMMAND_HERO4        = 254;  // to HERO7 = 257
+constexpr unsigned CONST_KEY_COMMAND_HERO4        = 258;  // to HERO7 = 261
 
 // KEYS entries: the command bound to each input key, or a value below
 // CONST_KEY_FIRST when none is.

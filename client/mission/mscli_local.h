@@ -28,6 +28,7 @@ enum : uint32_t {
     MISSION_STATE_CONNECT_RESULT    = 0x040,
     MISSION_STATE_INSTANCE_INFO     = 0x080,
     MISSION_STATE_TRANSFERRING      = 0x200,
+    MISSION_STATE_MAP_LOADED        = 0x400,  // the game connection's map is loaded
 };
 
 struct MissionCliContext {

@@ -154,8 +154,9 @@ enum : unsigned {
 
 constexpr unsigned GAME_TYPES = 17;  // also "no game type"
 
-// The map file the game frame is asked to load; it sets *result nonzero once
-// the map is loaded.
+// The map file the game frame is asked to load (an empty path when the
+// server's file id names none); it sets *result nonzero once the map is
+// loaded.
 struct MissionFileReady {
     const wchar_t * path;
     uint32_t        missionId;

@@ -166,7 +166,7 @@ void MsConnectGame (const MissionConnect & connect, unsigned announce) {
     uint32_t players[3] = { connect.mission, same, announce };
     FrameBroadcastMsg(UI_MSG_MISSION_PLAYERS_CHANGED, players, nullptr);
 
-    context->stateFlags |= MISSION_STATE_CONNECTING;
+    context->stateFlags = (context->stateFlags & ~MISSION_STATE_MAP_LOADED) | MISSION_STATE_CONNECTING;
     context->transfer.pendingConnect           = connect;
     context->transfer.pendingConnect.guildWord = GuildCliGetMaxValue();
     if (EventContextGetActive())
@@ -309,6 +309,15 @@ void MsApplyInstance (const MsInstanceFields & fields) {
     }
 }
 
+// A game connection has one map: another would be loaded under the player,
+// the agents and their marks on the ground, so the message is dropped.
+bool MsMapAlreadyLoaded (uint32_t fileId) {
+    if (!(MsTrCtx()->stateFlags & MISSION_STATE_MAP_LOADED))
+        return false;
+    LogPrintf(LOG_ERROR, "Mission: map file %#x sent while the map is loaded: dropped", fileId);
+    return true;
+}
+
 // The rotation byte turned into radians: 255 is a full turn.
 float MsFacing (uint32_t rotation) {
     return (float) rotation * 2.0f * std::numbers::pi_v<float> / 255.0f;
@@ -430,21 +439,21 @@ void MissionCliSendLanguages () {
 }
 
 void MissionCliMapFileReady (uint32_t fileId, float x, float y, float facing, uint32_t value, bool reply) {
-    if (!ArchiveFileIdValid(fileId)) {
+    // An id that names no archive file is a map that cannot be had: the game
+    // frame gets an empty path and fails it as a file that does not load.
+    const bool named = ArchiveFileIdValid(fileId);
+    wchar_t    path[FILE_ID_MAX_PATH] = L"";
+    if (named)
+        MakeArchiveFilePath(path, fileId);
+    else
         LogPrintf(LOG_ERROR, "Mission: map file id %u has no file: the map fails to load", fileId);
-        uint32_t request = MS_MSG_MAP_LOAD_FAILED;
-        MsSendRecord(sizeof(request), &request);
-        return;
-    }
     MissionCliContext * context = MsTrCtx();
-    wchar_t             path[FILE_ID_MAX_PATH];
-    MakeArchiveFilePath(path, fileId);
-    uint32_t         result = 0;
-    MissionFileReady ready  = { path, context->missionId, context->map, x, y, facing, value, &result };
+    uint32_t            result  = 0;
+    MissionFileReady    ready   = { path, context->missionId, context->map, x, y, facing, value, &result };
     FrameBroadcastMsg(UI_MSG_MISSION_FILE_READY, &ready, nullptr);
     if (!result) {
         uint32_t lowest = 0, highest = 0;
-        if (ArchiveGetLinkedFileIds(nullptr, fileId, &lowest, &highest)) {
+        if (named && ArchiveGetLinkedFileIds(nullptr, fileId, &lowest, &highest)) {
             ArchiveDeleteFile(nullptr, lowest);
             ArchiveDeleteFile(nullptr, highest);
         }
@@ -452,6 +461,7 @@ void MissionCliMapFileReady (uint32_t fileId, float x, float y, float facing, ui
         MsSendRecord(sizeof(request), &request);
         return;
     }
+    context->stateFlags |= MISSION_STATE_MAP_LOADED;
     if (reply) {
         struct {
             uint32_t msgId;
@@ -534,6 +544,8 @@ int MsTransferOnRedirect (const void * record, void *) {
 
 int MsTransferOnMapFile (const void * record, void *) {
     const MsMapFileMsg & msg = *(const MsMapFileMsg *) record;
+    if (MsMapAlreadyLoaded(msg.fileId))
+        return 1;
     MissionCliSetServerTime(MissionGet64(msg.serverTime));
     MissionCliMapFileReady(msg.fileId, msg.x, msg.y, MsFacing(msg.rotation), msg.value, true);
     return 1;
@@ -549,6 +561,8 @@ int MsTransferOnInstance (const void * record, void *) {
 
 int MsTransferOnInstanceMap (const void * record, void *) {
     const MsInstanceMapMsg & msg = *(const MsInstanceMapMsg *) record;
+    if (MsMapAlreadyLoaded(msg.fileId))
+        return 1;
     MsApplyInstance(msg.fields);
     MissionCliSetServerTime(MissionGet64(msg.serverTime));
     MissionCliSetPlayerName(msg.playerName);

@@ -72,7 +72,7 @@ CharBar * CCharData::EffectBar (const EffectChar * effect) {
     return nullptr;
 }
 
-// Effects not built yet are dropped unshown.
+// A code outside the table comes from the server and is dropped unshown.
 void CCharData::RunEffect (EffectChar * effect) {
     switch (effect->code) {
         case EFFECT_AURA:

@@ -60,7 +60,9 @@ std::vector<AvDancer>::iterator FindDancer (unsigned agent) {
 namespace IAgentView {
 
 unsigned CCharData::EmoteProfession () const {
-    const unsigned profession = m_dataVisible.primaryProfession;
+    unsigned profession = m_dataVisible.primaryProfession;
+    if (!profession && (m_class.flags & AV_CLASS_FLAGS_OWN_PROFESSION))
+        profession = m_class.profession;
     return profession < AV_PROFESSIONS ? profession : 0;
 }
 

@@ -25,6 +25,7 @@ struct AvCharClassInfo {
     uint8_t  defaultLevel;  // AV_LEVEL_UNKNOWN: none
     uint8_t  bodyVariant;   // selects the variants of emotes and titles
     uint32_t appearance;    // the packed appearance of a player class
+    uint32_t profession;    // the primary profession the class names, 0 none
 };
 
 // A character drawn like a player: its packed appearance and its five

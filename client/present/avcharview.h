@@ -76,6 +76,9 @@ enum : uint32_t {
     AV_CLASS_FLAG_IDLES       = 0x200,
     AV_CLASS_FLAG_RESTLESS    = 0x8000,   // idles in combat stance one time in four
     AV_CLASS_FLAG_UNTARGETABLE = 0x10000,
+    // Henchmen, heroes and 0x2000 classes: the class's profession stands in
+    // for a visible one the agent lacks.
+    AV_CLASS_FLAGS_OWN_PROFESSION = AV_CLASS_FLAG_HENCHMAN | AV_CLASS_FLAG_HERO | 0x2000,
 };
 
 constexpr float AV_DEEP_WATER = 24;

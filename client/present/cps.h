@@ -1,7 +1,6 @@
 #pragma once
 // Composites: the layered character bodies of the agent presentation. The
-// public player calls below are still stand-ins whose calls are recorded in
-// the stand-in call log; the real player composite is cpsplayer.h.
+// player calls below front the player composite of cpsplayer.h.
 
 #include <cstdint>
 

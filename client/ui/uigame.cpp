@@ -178,9 +178,19 @@ void UiGameOnMapFile (FrameId game, const MissionFileReady & ready) {
     FrameUnregisterMsg(game, FRAME_MSG_TICK);
     DownloadSetMode(UI_GAME_DOWNLOAD_MAP);
     SndStopAll(UIGAME_SOUND_FADE_MS);
-    *ready.result = MapLoad(ready.path, 0, nullptr, 0) != 0;
-    if (!*ready.result)
+    // No path (the server's file id names no file) loads nothing, and an
+    // empty stand-in map is no place to play: the map failed, as a download
+    // that fails does.
+    *ready.result = ready.path[0] && MapLoad(ready.path, 0, nullptr, 0) != 0;
+    if (*ready.result && MapIsFallback()) {
+        MapClose();
+        *ready.result = 0;
+    }
+    if (!*ready.result) {
+        if (const FrameId loading = UiGameLiveChild(game, UI_GAME_CHILD_LOADING))
+            FrameSendMsg(loading, LOADING_MSG_MAP_FAILED, nullptr, nullptr);
         return;
+    }
     s_missionConnectFlags = ready.value;
     MapSetId(ready.missionId);
     SndSetMusicMapId(ready.missionId);

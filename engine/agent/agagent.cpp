@@ -34,9 +34,10 @@ float ClampTo (float value, float low, float high) {
     return value < low ? low : value > high ? high : value;
 }
 
-// ms from a float count, whole and within the signed range of the clock.
+// ms from a float count, whole and within the signed range of the clock. A
+// move at a speed of zero never ends, whichever sign the server gave the zero.
 uint32_t FloorMs (float ms) {
-    return ms < (float) AGENT_TIME_NEVER ? (uint32_t) std::floor(ms) : AGENT_TIME_NEVER;
+    return ms >= 0.0f && ms < (float) AGENT_TIME_NEVER ? (uint32_t) std::floor(ms) : AGENT_TIME_NEVER;
 }
 
 AgentWorld & World (unsigned world) {
@@ -46,7 +47,12 @@ AgentWorld & World (unsigned world) {
 
 } // namespace
 
+bool AgentFacingKeeps (unsigned facing) {
+    return facing == 0 || facing > 8;
+}
+
 MathVec2 AgentFacingDirection (const MathVec2 & d, unsigned facing) {
+    ASSERT(!AgentFacingKeeps(facing));
     const float x = d.x, y = d.y;
     switch (facing) {
         case 2: return Normalized(2.0f * x + y, 2.0f * y - x);
@@ -56,7 +62,7 @@ MathVec2 AgentFacingDirection (const MathVec2 & d, unsigned facing) {
         case 6: return Normalized(-y - x, x - y);
         case 7: return { y, -x };
         case 8: return { -y, x };
-        default: return d;
+        default: return d;  // code 1
     }
 }
 
@@ -123,6 +129,10 @@ void Agent::BringUpToDate () {
 }
 
 void Agent::ApplyFacing (const MathVec2 & dir, unsigned facing) {
+    // A walk by keys moves with such a code: sliding along a wall or going
+    // backward, the agent keeps facing its way, and a turn under way goes on.
+    if (AgentFacingKeeps(facing))
+        return;
     m_direction = AgentFacingDirection(dir, facing);
     m_angle     = INFINITY;
 }
@@ -348,7 +358,14 @@ Agent & AgentCreateTwin (unsigned world, const AgentCreateInfo & info) {
         return *agent;
     agent->m_flags |= INTERNAL_FLAG_IN_WORLD;
     agent->m_point  = info.point;
-    if (info.timeStopMovement) {
+    const uint32_t now = agent->Now();
+    // A move whose stop this world's clock has passed is over, as the resync
+    // leaves one: taken over it would never end, for a past time is never
+    // scheduled and a segment ends only at its own stop. The agent stands
+    // where its point lies from the stop on.
+    if (info.timeStopMovement && AgentTimeBefore(info.timeStopMovement, now)) {
+        agent->m_point = info.segmentPoint;
+    } else if (info.timeStopMovement) {
         agent->m_detourCount      = info.detourCount;
         agent->m_velocity         = info.velocity;
         agent->m_segmentPoint     = info.segmentPoint;
@@ -361,7 +378,6 @@ Agent & AgentCreateTwin (unsigned world, const AgentCreateInfo & info) {
     }
     if (info.timeStopRotation)
         agent->m_timeStopRotation = info.timeStopRotation;
-    const uint32_t now = agent->Now();
     agent->RecalcCells(now);
     agent->m_timeObstacleEvent = AgentTimeNonZero(now);
     agent->m_timeRadiusEvent   = AgentTimeNonZero(now);

@@ -156,7 +156,9 @@ float AgentCombinedReachSq (const Agent & a, const Agent & b);
 // Seconds until two discs meet (relative position r, relative velocity w),
 // +infinity when never; |r|^2 must be at least reachSq.
 float AgentContactTime (const MathVec2 & r, const MathVec2 & w, float reachSq);
-// The direction d turned by a facing code; codes 0 and 9..15 leave it.
+// Codes 0 and 9..15 keep the agent's direction, whatever the move's.
+bool     AgentFacingKeeps (unsigned facing);
+// The direction d turned by one of the other codes (1 is d itself).
 MathVec2 AgentFacingDirection (const MathVec2 & d, unsigned facing);
 // The time, never 0 (which means none).
 inline uint32_t AgentTimeNonZero (uint32_t time) {

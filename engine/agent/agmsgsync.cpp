@@ -10,6 +10,7 @@
 #include "engine/agent/agent.h"
 #include "engine/agent/agmap.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -32,17 +33,17 @@ bool IsFinite (float value) {
     return std::isfinite(value);
 }
 
-// A move given whole ends after its time, runs no faster than any agent may
-// and stays inside the world: from its point to its stop it covers no more
-// than the world's diagonal. A longer one (a huge velocity, a stop far ahead
-// or one already passed, which never comes) pins the agent to the world's
-// edge, where it would wake every millisecond until the stop.
+// A move given whole runs no faster than any agent may and stays inside the
+// world: from its point to a stop after its time it covers no more than the
+// world's diagonal. A longer one (a huge velocity or a stop far ahead) pins
+// the agent to the world's edge, where it would wake every millisecond until
+// the stop. A stop before its time is an agent that has already stopped.
 bool MoveFitsWorld (const AgentCreateInfo & info) {
     const MapRect & dims     = AgentContextGet().worldDims;
     const float     diagonal = std::hypot(dims.x1 - dims.x0, dims.y1 - dims.y0);
-    const int32_t   ms       = (int32_t) (info.timeStopMovement - info.time);
+    const int32_t   ms       = std::max((int32_t) (info.timeStopMovement - info.time), 0);
     const float     speed    = std::hypot(info.velocity.x, info.velocity.y);
-    return ms >= 0 && speed <= AGENT_SPEED_LIMIT && speed * 0.001f * (float) ms <= diagonal * AGENT_MOVE_SLACK + 1.0f;
+    return speed <= AGENT_SPEED_LIMIT && speed * 0.001f * (float) ms <= diagonal * AGENT_MOVE_SLACK + 1.0f;
 }
 
 } // namespace

@@ -3,13 +3,17 @@
 #include "engine/agent/agtimer.h"
 
 #include "base/rtl/error.h"
+#include "base/rtl/log.h"
 
 namespace {
 
 // Past this many expiries at one instant a timer may no longer be put at
-// that instant, and at the hard limit a timer that never moves on is fatal.
+// that instant. At the limit the step ends: a burst of agents the server
+// made due together, or a timer that never moves on, costs one step at most
+// that much work, and the clock waits at that instant with the time it owes.
 constexpr unsigned AGENT_TIMER_REPS_WARN  = 3072;
 constexpr unsigned AGENT_TIMER_REPS_LIMIT = 0x1000;
+constexpr uint32_t AGENT_TIMER_MAX_STEP   = 0x7fffffff;
 
 } // namespace
 
@@ -90,8 +94,11 @@ int AgentTimerQueue::Advance (uint32_t elapsedMs) {
     ASSERT((int) elapsedMs >= 0);
     ASSERT(!m_advancing);
     m_advancing = true;
-    uint32_t remaining  = elapsedMs;
-    unsigned repsAtTime = 0;
+    const uint64_t total = (uint64_t) elapsedMs + m_owedMs;
+    uint32_t remaining   = total > AGENT_TIMER_MAX_STEP ? AGENT_TIMER_MAX_STEP : (uint32_t) total;
+    unsigned repsAtTime  = 0;
+    m_owedMs             = 0;
+    bool held            = false;
     for (;;) {
         if (m_deliver)
             m_deliver();
@@ -101,27 +108,39 @@ int AgentTimerQueue::Advance (uint32_t elapsedMs) {
         uint32_t     delay = timer->target - m_time;
         ASSERT((int) delay >= 0);
         if (!delay) {
-            ++repsAtTime;
+            if (++repsAtTime >= AGENT_TIMER_REPS_LIMIT) {
+                held = true;
+                break;
+            }
             m_errorRepsAtTime = repsAtTime >= AGENT_TIMER_REPS_WARN;
-            ASSERT(repsAtTime < AGENT_TIMER_REPS_LIMIT);
             timer->OnTimer();
             continue;
         }
         if (delay > remaining)
             break;
-        m_time     += delay;
-        remaining  -= delay;
-        repsAtTime  = 0;
+        m_time           += delay;
+        remaining        -= delay;
+        repsAtTime        = 0;
+        m_errorRepsAtTime = false;
         timer->OnTimer();
     }
-    if (remaining) {
-        m_time            += remaining;
-        m_errorRepsAtTime  = false;
+    if (held) {
+        if (!m_holding)
+            LogPrintf(LOG_ERROR, "Agent timers: %u expiries at %u ms; the rest and %u ms wait for the next step",
+                      AGENT_TIMER_REPS_LIMIT - 1, m_time, remaining);
+        m_owedMs = remaining;
     }
-    int next = -1;
+    else {
+        m_time += remaining;
+    }
+    // The count is the step's own: a timer the server's next message puts at
+    // this instant starts the next step's.
+    m_errorRepsAtTime = false;
+    m_holding         = held;
+    int next          = -1;
     if (m_heap.Count()) {
         next = (int) (m_heap[0]->target - m_time);
-        ASSERT(next > 0);
+        ASSERT(next > 0 || held);
     }
     m_advancing = false;
     return next;
@@ -132,7 +151,8 @@ void AgentTimerQueue::SetTime (uint32_t timeMs) {
     uint32_t shift = timeMs - m_time;
     for (AgentTimer * timer : m_heap)
         timer->target += shift;
-    m_time = timeMs;
+    m_time   = timeMs;
+    m_owedMs = 0;
 }
 
 int AgentTimerSchedule (AgentTimer * timer, uint32_t targetMs) {

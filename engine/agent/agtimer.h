@@ -41,10 +41,14 @@ public:
     int  Insert (AgentTimer * timer);
     void RemoveAt (unsigned index);
     // Runs every timer that falls due within elapsedMs, each at its own time,
-    // delivering notifications before each. Returns ms until the next timer,
-    // or -1 when none waits.
+    // delivering notifications before each. A step runs a bounded number of
+    // timers at one instant: past it the clock waits there, and the rest of
+    // the timers and of the time come with the next steps. Returns ms until
+    // the next timer (0 while timers wait at this instant), or -1 when none
+    // waits.
     int  Advance (uint32_t elapsedMs);
-    // Moves the clock; every waiting timer keeps its remaining delay.
+    // Moves the clock; every waiting timer keeps its remaining delay, and
+    // time owed by a held step is forgotten.
     void SetTime (uint32_t timeMs);
     // Called before every expiry and at every advance (the world's
     // notification delivery); may be null.
@@ -60,6 +64,8 @@ private:
     uint32_t             m_time            = 0;
     bool                 m_advancing       = false;
     bool                 m_errorRepsAtTime = false;
+    bool                 m_holding         = false;  // the last step ended at the limit
+    uint32_t             m_owedMs          = 0;      // time a held step still has to run
     void              (* m_deliver) ()     = nullptr;
 };
 

@@ -163,7 +163,7 @@ void CacheBuildCommands () {
         unsigned bucket     = 0;
         for (unsigned g = 0; g < arrsize(CACHE_GROUPS); ++g) {
             const CacheGroup & group = CACHE_GROUPS[g];
-            const MathRect     rect  = CachePixels(group.client ? frame->rect.m_client : frame->rect.m_window);
+            const MathRect     rect  = CachePixels(FrameRectDrawView(frame, group.client));
             if (!haveLast || !CacheSameRect(rect, lastRect)) {
                 haveLast    = true;
                 lastRect    = rect;
@@ -208,7 +208,7 @@ void CacheSetViewport (const CacheCommand & command, MathRect * current) {
         return;
     const CFrame * frame  = FrameLookup(s_cacheFrames[command.index]);
     const bool     client = command.type == CACHE_CMD_CLIENT_VIEWPORT;
-    const MathRect px     = CachePixels(client ? frame->rect.m_client : frame->rect.m_window);
+    const MathRect px     = CachePixels(FrameRectDrawView(frame, client));
     const MathVec2 screen = FrameRectSize(CachePixels(FrameRectScreen()));
     MathRect unit = { std::max(px.x0 / screen.x, 0.0f), std::max(px.y0 / screen.y, 0.0f),
                       std::min(px.x1 / screen.x, 1.0f), std::min(px.y1 / screen.y, 1.0f) };

@@ -101,20 +101,22 @@ void FrameContentBindView (const MathRect & rect, unsigned count, const HGrModel
 
 namespace {
 
-MathRect ContentOuterRect (const CFrame * frame) {
-    MathVec2 size = FrameRectSize(frame->rect.m_window);
-    return { 0, 0, size.x, size.y };
+// A rect of the screen relative to the frame's corner, where its models are.
+MathRect ContentFrameRelative (const CFrame * frame, const MathRect & rect) {
+    const MathRect & w = frame->rect.m_window;
+    return { rect.x0 - w.x0, rect.y0 - w.y0, rect.x1 - w.x0, rect.y1 - w.y0 };
 }
 
 MathRect ContentClientRect (const CFrame * frame) {
-    const MathRect & w = frame->rect.m_window;
-    const MathRect & c = frame->rect.m_client;
-    return { c.x0 - w.x0, c.y0 - w.y0, c.x1 - w.x0, c.y1 - w.y0 };
+    return ContentFrameRelative(frame, frame->rect.m_client);
 }
 
+// The views cover only what the frame's clip leaves, the part the render
+// cache sets as the viewport, so that a frame scrolled half out of its
+// parent's view draws its visible half in place and nothing beyond.
 void ContentBindLayers (CFrame * frame, uint32_t mask) {
-    const MathRect outer  = ContentOuterRect(frame);
-    const MathRect client = ContentClientRect(frame);
+    const MathRect outer  = ContentFrameRelative(frame, FrameRectDrawView(frame, false));
+    const MathRect client = ContentFrameRelative(frame, FrameRectDrawView(frame, true));
     for (unsigned layer = 0; layer < frame->content.m_layerCount; ++layer) {
         if (!(mask & 1u << layer))
             continue;

@@ -203,6 +203,7 @@ struct FrameRectPart {
     MathRect      m_client{};
     MathRect      m_viewport{};
     MathRect      m_window{};
+    MathRect      m_clip{};              // FrameRectClip at the last layout
     int16_t       m_maxSize[2]{};
     int16_t       m_defSize[2]{};        // 0: the form's
     int16_t       m_scroll[2]{};         // added to every child's position
@@ -342,6 +343,9 @@ CFrame * FrameRectDequeue ();
 // The parent's viewport snapped outward, or the screen for popups, overlays
 // and the root.
 MathRect FrameRectClip (const CFrame * frame);
+// What the clip of the last layout leaves of the frame's whole rect, or of
+// its client rect: where its layers are drawn; collapsed when nothing is.
+MathRect FrameRectDrawView (const CFrame * frame, bool client);
 void     FrameRectResetUnits ();
 
 // ---------------------------------------------------------------------------

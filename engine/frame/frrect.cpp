@@ -146,6 +146,7 @@ void FrameRectRelayoutAll () {
             frame->rect.m_client   = {};
             frame->rect.m_viewport = {};
             frame->rect.m_window   = {};
+            frame->rect.m_clip     = {};
             FrameRectQueue(frame);
             for (FrameRelation * child = frame->relation.m_children.Head(); child;
                  child = frame->relation.m_children.Next(child))

@@ -44,6 +44,10 @@ MathRect Intersect (const MathRect & a, const MathRect & b) {
     return rect;
 }
 
+bool IsShown (const MathRect & view) {
+    return view.x1 > view.x0 && view.y1 > view.y0;
+}
+
 MathRect SnapOutward (const MathRect & rect) {
     float p = FrameGetPixelSize();
     return { std::floor(rect.x0 / p + 0.01f) * p, std::floor(rect.y0 / p + 0.01f) * p,
@@ -127,9 +131,12 @@ void Apply (CFrame * frame, MathRect rect) {
         rect = PushOntoScreen(rect);
     const bool     windowSame     = NearRect(rect, part.m_window);
     const MathRect previousWindow = part.m_window;
+    const bool     clientShown    = IsShown(FrameRectDrawView(frame, true));
     part.m_window = rect;
 
-    MathRect clip = FrameRectClip(frame);
+    const MathRect clip     = FrameRectClip(frame);
+    const bool     clipSame = NearRect(clip, part.m_clip);
+    part.m_clip             = clip;
     bool outside = rect.x1 <= clip.x0 || rect.x0 >= clip.x1 || rect.y1 <= clip.y0 || rect.y0 >= clip.y1;
     FrameSetState(frame, outside ? FRAME_STATE_OUTSIDE : 0, outside ? 0 : FRAME_STATE_OUTSIDE);
 
@@ -158,8 +165,12 @@ void Apply (CFrame * frame, MathRect rect) {
 
     if (!NearSize(part.m_window, previousWindow) || !clientSizeSame || !laidOut)
         FramePartContentRect(frame, true);
-    else if (!windowSame || !clientSame)
+    else if (!windowSame || !clientSame || !clipSame)
         FramePartContentRect(frame, false);
+    // A frame wholly outside its clip is hidden, which rebuilds the drawing
+    // lists; a client rect scrolled into or out of view alone must too.
+    if (IsShown(FrameRectDrawView(frame, true)) != clientShown)
+        FrameCacheInvalidateCommands();
 
     if (!clientSame || !viewportSame || !laidOut)
         FrameRectQueueChildren(frame);
@@ -192,6 +203,10 @@ MathRect FrameRectClip (const CFrame * frame) {
     if (parent && !IsDetached(frame))
         return SnapOutward(parent->rect.m_viewport);
     return FrameRectScreen();
+}
+
+MathRect FrameRectDrawView (const CFrame * frame, bool client) {
+    return Intersect(client ? frame->rect.m_client : frame->rect.m_window, frame->rect.m_clip);
 }
 
 void FrameRectLayoutPass () {

@@ -103,7 +103,8 @@ int MapLoad (const wchar_t fileName[], unsigned flags, FMapProgress callback, ui
                 progress.reported = progress.current;
                 progress.callback(0, progress.userData, progress.current);
             }
-            map = CreateDefault(&progress);
+            map           = CreateDefault(&progress);
+            map->fallback = true;
         }
     }
     if (Map * previous = MapGetCurrent())
@@ -122,6 +123,11 @@ void MapClose () {
 
 int MapIsCreated () {
     return MapGetCurrent() ? 1 : 0;
+}
+
+int MapIsFallback () {
+    const Map * map = MapGetCurrent();
+    return map && map->fallback ? 1 : 0;
 }
 
 void MapGetRect (MapRect * rect) {

@@ -126,6 +126,9 @@ int       MapLoad (const wchar_t fileName[], unsigned flags, FMapProgress callba
 void      MapClose ();
 // 1 when the calling thread has a current map.
 int       MapIsCreated ();
+// 1 when the current map is the default one that stands in for a file that
+// did not load.
+int       MapIsFallback ();
 unsigned  MapGetId ();
 void      MapSetId (unsigned mapId);
 // The loading picture's camera, from the map's start data.

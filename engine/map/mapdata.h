@@ -133,6 +133,7 @@ struct Map {
     Zones *           zones;
     CMapOverlayList   overlays;
     CMapDrawHold      drawHold;
+    bool              fallback;  // the default map, made because its file did not load
 
     Map ();
 };

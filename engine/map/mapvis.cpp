@@ -8,6 +8,7 @@
 
 #include "base/rtl/error.h"
 #include "engine/gr/grxform.h"
+#include "engine/map/map.h"
 #include "engine/map/mapdata.h"
 #include "engine/terrain/terrain.h"
 
@@ -107,12 +108,14 @@ void MapTiles (const Map & map, uint32_t * tilesX, uint32_t * tilesY) {
 void FillEntry (Map * map, uint32_t chunkX, uint32_t chunkY, CacheEntry * entry) {
     for (Cell & cell : entry->cells)
         cell = { INF, -INF };
-    const uint32_t x0 = chunkX * MAP_CHUNK_SIZE;
-    const uint32_t y0 = chunkY * MAP_CHUNK_SIZE;
-    TerrainRecord * terrain = map->terrain;
-    if (terrain && x0 + MAP_CHUNK_SIZE <= terrain->dims.x && y0 + MAP_CHUNK_SIZE <= terrain->dims.y) {
-        for (auto it = TrnHeightIterInit(terrain, { x0, y0, x0 + MAP_CHUNK_SIZE + 1, y0 + MAP_CHUNK_SIZE + 1 });
-             !it.Done(); it.Next()) {
+    const uint32_t    x0       = chunkX * MAP_CHUNK_SIZE;
+    const uint32_t    y0       = chunkY * MAP_CHUNK_SIZE;
+    const MapGridRect vertices = { x0, y0, x0 + MAP_CHUNK_SIZE + 1, y0 + MAP_CHUNK_SIZE + 1 };
+    MapGridRect       ground   = {};
+    if (map->terrain)
+        MapGetVertexRect(&ground);
+    if (vertices.x1 <= ground.x1 && vertices.y1 <= ground.y1) {
+        for (auto it = MapTileIterInit(vertices); !it.Done(); it.Next()) {
             const float    z  = std::min(*it, 0.0f);
             const unsigned lx = it.X() - x0;
             const unsigned ly = it.Y() - y0;
@@ -327,6 +330,7 @@ void BuildLevels (const MapRect & rect) {
 
 void MapVisUpdate (Map * map, const MathVec3 & eye, float waterPlane, bool * recomputed, bool * waterInView) {
     ASSERT(map && recomputed && waterInView);
+    ASSERT(map == MapGetCurrent());
     *recomputed = false;
     const MapRect & rect = map->params.rect;
     uint32_t tilesX, tilesY;

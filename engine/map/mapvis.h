@@ -35,7 +35,8 @@ struct MapVisWindow {
 void MapVisReset ();
 // The VisData chunk's headroom above the terrain.
 void MapVisSetMargin (float margin);
-// waterPlane: the water's z (+infinity without water).
+// map: the thread's current map, whose ground the chunk cache reads through
+// the map's own forwards. waterPlane: the water's z (+infinity without water).
 void MapVisUpdate (Map * map, const MathVec3 & eye, float waterPlane, bool * recomputed, bool * waterInView);
 // Every bit of every level set, so that a frame culls nothing.
 void MapVisSetAllVisible ();

@@ -17,6 +17,7 @@
 #include "engine/gr/grxform.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -57,6 +58,15 @@ void PlacementRows (const MathVec3 & p, const MathVec3 & f, const MathVec3 & u, 
     const MathVec3 r = Cross(f, u);
     const float    values[3][4] = { { -r.x, r.y, -r.z, p.x }, { -f.x, f.y, -f.z, p.y }, { -u.x, u.y, -u.z, p.z } };
     memcpy(rows, values, sizeof(values));
+}
+
+// One action point per attach point of the skeleton, unplaced and shown.
+void InitActionPoints (ModelInstance * inst) {
+    const ModelSkeleton * skel = inst->m_skel;
+    inst->m_actionPoints.SetCount(skel->m_attachCount);
+    for (unsigned i = 0; i < skel->m_attachCount; ++i)
+        inst->m_actionPoints[i] = { { MODEL_INFINITY, MODEL_INFINITY, MODEL_INFINITY }, {}, 1,
+                                    skel->m_attachPoints[i].key, nullptr };
 }
 
 } // namespace
@@ -110,12 +120,7 @@ void ModelInstanceInit (ModelInstance * inst, ModelGeometry * geom, ModelSkeleto
     ++s_liveInstances;
     if (skel->m_seqCount)
         inst->m_seq.m_mainSeq = { 0, (ModelTime) skel->m_seqs[0].start, &skel->m_seqs[0] };
-    if (skel->m_attachCount) {
-        inst->m_actionPoints.SetCount(skel->m_attachCount);
-        for (unsigned i = 0; i < skel->m_attachCount; ++i)
-            inst->m_actionPoints[i] = { { MODEL_INFINITY, MODEL_INFINITY, MODEL_INFINITY }, {}, 1,
-                                        skel->m_attachPoints[i].key, nullptr };
-    }
+    InitActionPoints(inst);
     inst->m_impostorDist2 = MODEL_INFINITY;
     if ((skel->m_skeletonFlags & MODEL_SKELETON_FLAG_IMPOSTOR) && !(flags & MODEL_INSTANCE_FLAG_NO_IMPOSTOR)) {
         inst->m_impostor = ModelImpostorCreate(geom, skel, position, inst->m_forward, inst->m_up, MODEL_IMPOSTOR_ANGLES,
@@ -174,6 +179,38 @@ void ReleaseActionPoints (TArray<ModelActionPoint> * points) {
 }
 
 } // namespace
+
+void ModelRebuildActionPoints (ModelInstance * inst) {
+    TArray<ModelActionPoint> old;
+    for (const ModelActionPoint & point : inst->m_actionPoints)
+        old.Add(point);
+    inst->m_actionPoints.Destroy();
+    InitActionPoints(inst);
+    // Links go to the first point of a key: a later point of the old key
+    // keeps what it holds, to be released.
+    std::vector<bool> taken(inst->m_actionPoints.Count(), false);
+    for (ModelActionPoint & from : old) {
+        for (unsigned i = 0; from.key && i < inst->m_actionPoints.Count(); ++i) {
+            ModelActionPoint & to = inst->m_actionPoints[i];
+            if (to.key != from.key)
+                continue;
+            if (!taken[i]) {
+                to            = from;
+                to.visible    = 1;
+                from.children = nullptr;
+                taken[i]      = true;
+            }
+            break;
+        }
+    }
+    for (const ModelActionPoint & point : old) {
+        for (unsigned i = 0; point.children && i < point.children->Count(); ++i) {
+            ModelLinkCloudEmitters(inst, (*point.children)[i], false);
+            --inst->m_linkCount;
+        }
+    }
+    ReleaseActionPoints(&old);
+}
 
 ModelInstance::~ModelInstance () {
     ModelInstanceReleaseBuild(this);

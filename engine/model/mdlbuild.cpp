@@ -440,7 +440,10 @@ void ModelInstanceBuild (ModelInstance * inst) {
         GrModelSetTextureTransform(inst->m_grModel, tracks + (identity ? 1 : 0));
     }
     GrTransformPop(GR_TRANSFORM_TEXTURE, 1);
-    if (geom->m_geometryFlags & MODEL_GEOMETRY_FLAG_TRANSFORM_NONE) {
+    // A combined geometry takes the flag from its parts, whose object in that
+    // space it may have dropped: no object, no slot.
+    if ((geom->m_geometryFlags & MODEL_GEOMETRY_FLAG_TRANSFORM_NONE)
+        && ModelHasWorldSlot(inst->m_grModel, geom->m_transformCount)) {
         GrTransformPush(GR_TRANSFORM_WORLD);
         GrTransformLoadIdentity(GR_TRANSFORM_WORLD);
         GrModelSetWorldTransform(inst->m_grModel, geom->m_transformCount);
@@ -583,34 +586,42 @@ void ModelAddGeometry (HModel model, unsigned geomCount, const wchar_t * const g
         inst->m_flags &= ~MODEL_INSTANCE_FLAG_MTLS_CHECKED;
     inst->m_flags2 = (inst->m_flags2 & 0x8FFFFFF9) | 1;
 
+    // A part's cloud emitters ride on attach points of the part's own
+    // skeleton, read for those parts alone.
     TArray<ModelGeometry *> parts;
+    TArray<ModelSkeleton *> partSkels;
     for (unsigned i = 0; i < geomCount; ++i) {
         ModelGeometry * geom = nullptr;
+        ModelSkeleton * partSkel = nullptr;
         if (geomFileNames[i])
             ModelFileLoad(geomFileNames[i], &geom, nullptr, nullptr);
+        if (geom && geom->m_emitterCount)
+            ModelFileLoad(geomFileNames[i], nullptr, &partSkel, nullptr);
         if (work)
             work[i] = geom;
         if (geom)
             ModelDataAddRef(geom);
+        if (partSkel)
+            ModelDataAddRef(partSkel);
         parts.Add(geom);
+        partSkels.Add(partSkel);
     }
     bool slots[MODEL_NUM_TEX_BLITIDS];
     for (unsigned i = 0; i < MODEL_NUM_TEX_BLITIDS; ++i)
         slots[i] = inst->m_blitTextures[i] != nullptr;
     TArray<uint32_t> hdrFlags;
     hdrFlags.SetCount(geomCount);
-    MdlCombineGeometry(inst->m_geom, geomCount, parts.Ptr(), skel, slots, hdrFlags.Ptr());
-    for (ModelGeometry * geom : parts) {
-        if (geom)
-            ModelDataRelease(geom);
+    MdlCombineGeometry(inst->m_geom, geomCount, parts.Ptr(), partSkels.Ptr(), skel, slots, hdrFlags.Ptr());
+    for (unsigned i = 0; i < geomCount; ++i) {
+        if (parts[i])
+            ModelDataRelease(parts[i]);
+        if (partSkels[i])
+            ModelDataRelease(partSkels[i]);
     }
 
     ModelInstanceBuild(inst);
     GrModelSetLayer(inst->m_grModel, 1);
-    // Transforms with attach points are always kept: every point keeps its
-    // children, shown until the visibility tracks say otherwise.
-    for (ModelActionPoint & point : inst->m_actionPoints)
-        point.visible = 1;
+    ModelRebuildActionPoints(inst);
     for (const ModelDeformerPlayback & deformer : deformers)
         ModelSeqPlayDeformers(inst, deformer.playback.seq, 0, deformer.weight, deformer.playback.flags);
     inst->m_visibleTracks = 0xFFFFFFFF;

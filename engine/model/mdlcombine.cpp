@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "base/os/ospath.h"
 #include "base/rtl/error.h"
@@ -85,12 +86,16 @@ bool GeosetUsable (const ModelGeosetHdr & hdr, const ModelSkeleton & skel, const
     return true;
 }
 
-// The visibility index of each geoset and cloth: 0 always shown, else 1 +
-// its track.
-bool VisIndexes (const ModelGeometry & part, const ModelSkeleton & skel, std::vector<unsigned> * visIndex,
-                 std::vector<unsigned> * clothVis, const char ** why) {
-    visIndex->assign(part.m_geoCount, 0);
-    clothVis->assign(part.m_clothHdrs.count, 0);
+// The visibility index of each geoset, cloth and cloud: 0 always shown,
+// else 1 + its track.
+struct PartVis {
+    std::vector<unsigned> geosets, cloths, clouds;
+};
+
+bool VisIndexes (const ModelGeometry & part, const ModelSkeleton & skel, PartVis * vis, const char ** why) {
+    vis->geosets.assign(part.m_geoCount, 0);
+    vis->cloths.assign(part.m_clothHdrs.count, 0);
+    vis->clouds.assign(part.m_cloudCount, 0);
     if (part.m_visObjectTables.count > skel.m_visTracks.count) {
         *why = "visibility tracks";
         return false;
@@ -100,14 +105,16 @@ bool VisIndexes (const ModelGeometry & part, const ModelSkeleton & skel, std::ve
         for (uint32_t k = 0, n = MdlU32(table); k < n; ++k) {
             const uint32_t type  = MdlU32(table + 4 + 8 * k);
             const uint32_t index = MdlU32(table + 8 + 8 * k);
+            std::vector<unsigned> * list = type == VIS_GEOSET  ? &vis->geosets
+                                           : type == VIS_CLOTH ? &vis->cloths
+                                           : type == VIS_CLOUD ? &vis->clouds
+                                                               : nullptr;
             if (type == VIS_LIGHT) {
                 *why = "unsupported visobject";
                 return false;
             }
-            if (type == VIS_GEOSET && index < part.m_geoCount && !(*visIndex)[index])
-                (*visIndex)[index] = t + 1;
-            if (type == VIS_CLOTH && index < part.m_clothHdrs.count && !(*clothVis)[index])
-                (*clothVis)[index] = t + 1;
+            if (list && index < list->size() && !(*list)[index])
+                (*list)[index] = t + 1;
         }
     }
     return true;
@@ -146,6 +153,44 @@ bool ClothUsable (const uint8_t * cloth, const ModelGeometry & part, const Model
             *why = "cloth collider transform";
             return false;
         }
+    }
+    return true;
+}
+
+// The bone of the copy that carries each of the part's emitters: the bone
+// of the part's own skeleton that carries its attach point. The part's
+// skeleton must be the copy's, or its bones name other transforms.
+bool EmitterCarriers (const ModelGeometry & part, const ModelSkeleton * partSkel, const ModelSkeleton & skel,
+                      std::vector<int32_t> * carriers, const char ** why) {
+    for (unsigned c = 0; c < part.m_cloudCount; ++c) {
+        const uint32_t * cloud     = part.m_sClouds + MODEL_CLOUD_WORDS * c;
+        const int32_t    transform = (int32_t) cloud[MODEL_CLOUD_TRANSFORM];
+        float            scale;
+        memcpy(&scale, cloud + MODEL_CLOUD_SCALE, 4);
+        if (!(scale >= 0)) {
+            *why = "cloud scale";
+            return false;
+        }
+        if (transform >= (int32_t) skel.m_boneCount) {
+            *why = "cloud transform";
+            return false;
+        }
+    }
+    carriers->clear();
+    if (!part.m_emitterCount)
+        return true;
+    if (!partSkel || partSkel->m_skeletonSig != skel.m_skeletonSig) {
+        *why = "cloud emitters without the skeleton they ride on";
+        return false;
+    }
+    const std::vector<int32_t> points = PointCarriers(*partSkel);
+    for (unsigned e = 0; e < part.m_emitterCount; ++e) {
+        const unsigned point = part.m_emitters[MODEL_CLOUD_EMITTER_WORDS * e + MODEL_EMITTER_ATTACH] & 0xFF;
+        if (point >= points.size() || points[point] < 0 || points[point] >= (int32_t) skel.m_boneCount) {
+            *why = "cloud emitter attach point";
+            return false;
+        }
+        carriers->push_back(points[point]);
     }
     return true;
 }
@@ -308,14 +353,26 @@ bool LacksSlotTexture (const Tables & tables, const ModelGeometry & part, unsign
 
 // What a part added, to take back when it is left out.
 struct Undo {
-    size_t                                  sets, texNames, mtlNames;
+    size_t sets, texNames, mtlNames, emitterPoints;
+    unsigned cloudCount;
     struct Sizes {
         ComboSet * set;
-        size_t     geosets, cloths;
+        size_t     geosets, cloths, clouds;
     };
     std::vector<Sizes> sizes;
     std::array<const wchar_t *, MODEL_NUM_TEX_BLITIDS> slotPaths;
 };
+
+Undo Mark (const Tables & tables) {
+    Undo undo { tables.sets.size(), tables.texNames.size(), tables.mtlNames.size(), tables.emitterPoints.size(),
+                tables.cloudCount, {}, {} };
+    std::copy(std::begin(tables.slotPaths), std::end(tables.slotPaths), undo.slotPaths.begin());
+    return undo;
+}
+
+void Note (Undo * undo, ComboSet * set) {
+    undo->sizes.push_back({ set, set->geosets.size(), set->cloths.size(), set->clouds.size() });
+}
 
 void Rollback (Tables * tables, const Undo & undo) {
     const auto kept = [&](const ComboSet * set) {
@@ -332,6 +389,7 @@ void Rollback (Tables * tables, const Undo & undo) {
             continue;
         set->geosets.resize(it->geosets);
         set->cloths.resize(it->cloths);
+        set->clouds.resize(it->clouds);
         set->vertexTotal = 0;
         std::fill(std::begin(set->indexTotals), std::end(set->indexTotals), 0);
         for (const SetGeoset & g : set->geosets) {
@@ -340,22 +398,67 @@ void Rollback (Tables * tables, const Undo & undo) {
                 set->indexTotals[level] += g.hdr->indexCount[level];
         }
     }
+    for (size_t p = undo.emitterPoints; p < tables->emitterPoints.size(); ++p)
+        --tables->pointsOn[tables->emitterPoints[p].transform];
+    tables->emitterPoints.resize(undo.emitterPoints);
+    tables->cloudCount = undo.cloudCount;
     tables->sets.resize(undo.sets);
     tables->texNames.resize(undo.texNames);
     tables->mtlNames.resize(undo.mtlNames);
     std::copy(undo.slotPaths.begin(), undo.slotPaths.end(), tables->slotPaths);
 }
 
-// Adds every geoset of the part to its set; false, with nothing added, for a
-// part the combine cannot take.
-bool GatherPart (Tables * tables, const ModelGeometry & part, const char ** why) {
+// Each kept cloud of the part joins its set with its emitters, each of
+// them on an action point of its own; null, or the limit the part would
+// pass.
+const char * AddClouds (Tables * tables, const ModelGeometry & part, const std::vector<unsigned> & visIndex,
+                        const std::vector<int32_t> & carriers, const ModelSkeleton * partSkel,
+                        const std::function<bool(unsigned)> & dropped, Undo * undo) {
+    // A cloud's emitters are those it owns, in their order within it.
+    std::vector<std::vector<unsigned>> owned(part.m_cloudCount);
+    for (unsigned e = 0; e < part.m_emitterCount; ++e) {
+        if (part.m_emitterOwner[e] < part.m_cloudCount)
+            owned[part.m_emitterOwner[e]].push_back(e);
+    }
+    unsigned firstObstacle = 0;
+    for (unsigned c = 0; c < part.m_cloudCount; ++c) {
+        const uint32_t * record = part.m_sClouds + MODEL_CLOUD_WORDS * c;
+        const unsigned   first  = firstObstacle;
+        firstObstacle += record[MODEL_CLOUD_OBSTACLES];
+        if (dropped(record[MODEL_CLOUD_MATERIAL]))
+            continue;
+        if (++tables->cloudCount > MAX_CLOUDS)
+            return "too many clouds";
+        ComboSet * set = FindSet(tables, Describe(tables, part, record[MODEL_CLOUD_MATERIAL]), visIndex[c]);
+        Note(undo, set);
+        SetCloud cloud { &part, record, {}, first };
+        for (unsigned e : owned[c]) {
+            const uint32_t *         emitter   = part.m_emitters + MODEL_CLOUD_EMITTER_WORDS * e;
+            const unsigned           transform = (unsigned) carriers[e];
+            const ModelAttachPoint & from      = partSkel->m_attachPoints[emitter[MODEL_EMITTER_ATTACH] & 0xFF];
+            ActionPoint              point { transform, {} };
+            memcpy(point.point.position, from.position, sizeof(from.position));
+            tables->emitterPoints.push_back(point);
+            if (++tables->pointsOn[transform] > MAX_BONE_POINTS
+                || tables->ownPoints.size() + tables->emitterPoints.size() > MAX_ACTION_POINTS)
+                return "too many action points";
+            cloud.emitters.push_back({ emitter, (unsigned) tables->emitterPoints.size() - 1 });
+        }
+        set->clouds.push_back(std::move(cloud));
+    }
+    return nullptr;
+}
+
+// Adds every object of the part to its set; false, with nothing added, for
+// a part the combine cannot take.
+bool GatherPart (Tables * tables, const ModelGeometry & part, const ModelSkeleton * partSkel, const char ** why) {
     const ModelSkeleton & skel = *tables->skel;
     if (part.m_lightCount || part.m_lightningSystemCount || part.m_streakSystemCount) {
         *why = "lights, lightning or streaks";
         return false;
     }
-    std::vector<unsigned> visIndex, clothVis;
-    if (!VisIndexes(part, skel, &visIndex, &clothVis, why))
+    PartVis vis;
+    if (!VisIndexes(part, skel, &vis, why))
         return false;
     for (unsigned g = 0; g < part.m_geoCount; ++g) {
         if (!GeosetUsable(*part.m_geoHdrs[g], skel, why))
@@ -365,29 +468,36 @@ bool GatherPart (Tables * tables, const ModelGeometry & part, const char ** why)
         if (!ClothUsable(part.m_clothHdrs.records[c], part, skel, why))
             return false;
     }
+    std::vector<int32_t> carriers;
+    if (!EmitterCarriers(part, partSkel, skel, &carriers, why))
+        return false;
     // With the flag (the part's own counts), objects whose material reads an
     // empty blit slot are dropped.
     const bool slotTextures = ((tables->dest->m_geometryFlags | part.m_geometryFlags)
                                & MODEL_GEOMETRY_FLAG_SLOT_TEXTURES) != 0;
-    const auto dropped = [&](unsigned mtlIndex) {
+    const std::function<bool(unsigned)> dropped = [&](unsigned mtlIndex) {
         return slotTextures && LacksSlotTexture(*tables, part, mtlIndex);
     };
-    Undo undo { tables->sets.size(), tables->texNames.size(), tables->mtlNames.size(), {}, {} };
-    std::copy(std::begin(tables->slotPaths), std::end(tables->slotPaths), undo.slotPaths.begin());
+    Undo undo = Mark(*tables);
+    if (const char * fault = AddClouds(tables, part, vis.clouds, carriers, partSkel, dropped, &undo)) {
+        *why = fault;
+        Rollback(tables, undo);
+        return false;
+    }
     for (unsigned c = 0; c < part.m_clothHdrs.count; ++c) {
         const uint8_t * cloth = part.m_clothHdrs.records[c];
         if (dropped(MdlU32(cloth + CLOTH_MATERIAL)))
             continue;
-        ComboSet *      set   = FindSet(tables, Describe(tables, part, MdlU32(cloth + CLOTH_MATERIAL)), clothVis[c]);
-        undo.sizes.push_back({ set, set->geosets.size(), set->cloths.size() });
+        ComboSet * set = FindSet(tables, Describe(tables, part, MdlU32(cloth + CLOTH_MATERIAL)), vis.cloths[c]);
+        Note(&undo, set);
         set->cloths.push_back(cloth);
     }
     for (unsigned g = 0; g < part.m_geoCount; ++g) {
         const ModelGeosetHdr & hdr = *part.m_geoHdrs[g];
         if (dropped(hdr.mtlIndex))
             continue;
-        ComboSet *             set = FindSet(tables, Describe(tables, part, hdr.mtlIndex), visIndex[g]);
-        undo.sizes.push_back({ set, set->geosets.size(), set->cloths.size() });
+        ComboSet * set = FindSet(tables, Describe(tables, part, hdr.mtlIndex), vis.geosets[g]);
+        Note(&undo, set);
         if (set->geosets.empty()) {
             set->fvf        = hdr.fvf;
             set->vertexSize = GrFvfGetVertexSize(hdr.fvf);
@@ -397,8 +507,6 @@ bool GatherPart (Tables * tables, const ModelGeometry & part, const char ** why)
             fault = "formats differ within a set";
         else if (set->vertexTotal + hdr.vertexCount > MAX_VERTICES)
             fault = "more vertices than 16-bit indexes reach";
-        else if (tables->texNames.size() > MAX_NAMES || tables->mtlNames.size() > MAX_NAMES)
-            fault = "too many names";
         if (fault) {
             *why = fault;
             Rollback(tables, undo);
@@ -412,14 +520,25 @@ bool GatherPart (Tables * tables, const ModelGeometry & part, const char ** why)
         for (unsigned level = 0; level < 3; ++level)
             set->indexTotals[level] += hdr.indexCount[level];
     }
+    if (tables->texNames.size() > MAX_NAMES || tables->mtlNames.size() > MAX_NAMES) {
+        *why = "too many names";
+        Rollback(tables, undo);
+        return false;
+    }
     return true;
 }
 
 // Each group of a cloth, each transform its colliders hang on, and each
 // source group of every geoset map to the set's group of their transforms,
-// which are then used.
+// which are then used, as is the transform of a cloud (one of 0 or -1 needs
+// no place of its own).
 void MapGroups (Tables * tables) {
     for (const std::unique_ptr<ComboSet> & set : tables->sets) {
+        for (const SetCloud & cloud : set->clouds) {
+            const int32_t transform = (int32_t) cloud.record[MODEL_CLOUD_TRANSFORM];
+            if (transform > 0)
+                tables->used[transform] = 1;
+        }
         for (const uint8_t * cloth : set->cloths) {
             const uint8_t * counts   = cloth + MODEL_CLOTH_EXPANDED_HDR_BYTES;
             const uint8_t * matrices = counts + 4ull * MdlU32(cloth + CLOTH_GROUP_COUNT);
@@ -608,7 +727,8 @@ void MergeGroupSeams (Tables * tables) {
 using namespace MdlCombine;
 
 void MdlCombineGeometry (ModelGeometry * dest, unsigned partCount, const ModelGeometry * const parts[],
-                         ModelSkeleton * skel, const bool texSlots[MODEL_NUM_TEX_BLITIDS], uint32_t hdrFlags[]) {
+                         const ModelSkeleton * const partSkels[], ModelSkeleton * skel,
+                         const bool texSlots[MODEL_NUM_TEX_BLITIDS], uint32_t hdrFlags[]) {
     ASSERT(!s_combining);
     ASSERT(!dest->m_geoCount && !dest->m_geoHdrs && !dest->m_geosets);
     ASSERT(!dest->m_clothCount && !dest->m_clothHdrs.count);
@@ -627,6 +747,14 @@ void MdlCombineGeometry (ModelGeometry * dest, unsigned partCount, const ModelGe
     tables.skel = skel;
     tables.texSlots = texSlots;
     tables.used.assign(skel->m_boneCount, 0);
+    tables.pointsOn.assign(skel->m_boneCount, 0);
+    const std::vector<int32_t> carriers = PointCarriers(*skel);
+    for (unsigned i = 0; i < carriers.size(); ++i) {
+        if (carriers[i] < 0)
+            continue;
+        tables.ownPoints.push_back({ (unsigned) carriers[i], skel->m_attachPoints[i] });
+        ++tables.pointsOn[carriers[i]];
+    }
     dest->m_skeletonSig = skel->m_skeletonSig;
     dest->m_visSig      = skel->m_visSig;
     bool any = false;
@@ -637,12 +765,10 @@ void MdlCombineGeometry (ModelGeometry * dest, unsigned partCount, const ModelGe
             continue;
         wchar_t      name[32];
         const char * why = nullptr;
-        if (!GatherPart(&tables, *part, &why)) {
+        if (!GatherPart(&tables, *part, partSkels ? partSkels[i] : nullptr, &why)) {
             LogPrintf(LOG_ERROR, "Model: combine leaves out '%S': %s", ModelLogName(part, name, 32), why);
             continue;
         }
-        if (part->m_cloudCount)
-            LogPrintf(LOG_ERROR, "Model: combine leaves out the clouds of '%S'", ModelLogName(part, name, 32));
         dest->m_geometryFlags |= part->m_geometryFlags & ~(uint32_t) MODEL_GEOMETRY_FLAG_ANIMATED;
         dest->classFlags |= part->classFlags;
         dest->m_layeredMtls.uvSetCount = std::max(dest->m_layeredMtls.uvSetCount, part->m_layeredMtls.uvSetCount);
@@ -655,6 +781,7 @@ void MdlCombineGeometry (ModelGeometry * dest, unsigned partCount, const ModelGe
         CollectCopies(&tables);
         MergeGroupSeams(&tables);
         NumberGroups(&tables);
+        GatherActionPoints(&tables);
         std::vector<int32_t> skin;
         CompactTransforms(&tables, &skin);
         WriteGeometry(&tables, skin);

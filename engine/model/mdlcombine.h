@@ -18,8 +18,11 @@
 // point at their sources' again. Before the destination's blocks are freed.
 void MdlCombineResetSkeleton (ModelSkeleton * skel);
 
-// dest is empty (no geosets, cloths or lightning). hdrFlags receives per part
-// its geometry flags, or 0 for a part left out. Tables the skeleton copy
-// gets live in dest's blocks.
+// dest is empty (no geosets, cloths or lightning). partSkels gives the
+// skeleton of each part file whose clouds' emitters ride on its attach
+// points (null for none, or for every part). hdrFlags receives per part its
+// geometry flags, or 0 for a part left out. Tables the skeleton copy gets
+// live in dest's blocks.
 void MdlCombineGeometry (ModelGeometry * dest, unsigned partCount, const ModelGeometry * const parts[],
-                         ModelSkeleton * skel, const bool texSlots[MODEL_NUM_TEX_BLITIDS], uint32_t hdrFlags[]);
+                         const ModelSkeleton * const partSkels[], ModelSkeleton * skel,
+                         const bool texSlots[MODEL_NUM_TEX_BLITIDS], uint32_t hdrFlags[]);

@@ -16,6 +16,11 @@ namespace MdlCombine {
 constexpr unsigned MAX_TRANSFORM_IDS = 4;
 constexpr unsigned MAX_VERTICES      = 0xFFFF;  // 16-bit indexes
 constexpr unsigned MAX_GROUPS        = 256;
+// Emitters name their cloud and their action point by a byte.
+constexpr unsigned MAX_CLOUDS        = 256;
+constexpr unsigned MAX_ACTION_POINTS = 256;
+// A bone's flags count its action points in five bits.
+constexpr unsigned MAX_BONE_POINTS   = 30;
 
 enum : unsigned {
     GROUP_FLAG_VERTICES = 0x1,
@@ -26,7 +31,20 @@ enum : unsigned {
 constexpr unsigned VERTEX_GROUP_OFFSET  = 12;
 constexpr unsigned VERTEX_NORMAL_OFFSET = 16;
 constexpr uint32_t VIS_GEOSET           = 0;
+constexpr uint32_t VIS_CLOUD            = 2;
+constexpr uint32_t VIS_POINT            = 3;
 constexpr uint32_t VIS_CLOTH            = 4;
+
+// Bone flags.
+enum : uint32_t {
+    BONE_POP_MASK     = 0xFF,
+    BONE_POINT_SHIFT  = 8,
+    BONE_POINT_MASK   = 0x1F,
+};
+
+// The bone that carries each attach point of the skeleton, by the counts in
+// the bones' flags; -1 for a point no bone carries.
+std::vector<int32_t> PointCarriers (const ModelSkeleton & skel);
 
 // Fields of an expanded cloth record.
 constexpr unsigned CLOTH_GROUP_COUNT    = 0;
@@ -109,6 +127,29 @@ struct MtlDesc {
     const wchar_t *              mtlPath = nullptr;
 };
 
+// An emitter of a part's cloud and the action point made for it.
+struct SetEmitter {
+    const uint32_t * record;  // the part's
+    unsigned         point;   // in Tables::emitterPoints
+};
+
+// A cloud of a part: its emitters in their order within it, and its run of
+// the part's obstacles.
+struct SetCloud {
+    const ModelGeometry *   part;
+    const uint32_t *        record;
+    std::vector<SetEmitter> emitters;
+    unsigned                firstObstacle;
+};
+
+// An action point of the combined skeleton: one of the copy's own, or one
+// a cloud emitter rides on.
+struct ActionPoint {
+    unsigned         transform;  // the skeleton copy's, before compaction
+    ModelAttachPoint point;
+    unsigned         index = 0;  // in the written list
+};
+
 struct ComboSet {
     MtlDesc                  mtl;
     unsigned                 visIndex  = 0;
@@ -119,6 +160,7 @@ struct ComboSet {
     uint64_t                 indexTotals[3] = {};
     std::vector<SetGeoset>   geosets;
     std::vector<const uint8_t *> cloths;  // expanded cloth records of the parts
+    std::vector<SetCloud>        clouds;
     std::map<std::pair<unsigned, TransformIds>, GroupData *> groupIndex;
     std::vector<GroupData *> groups;  // table order
     std::vector<uint8_t>     verts;
@@ -138,6 +180,13 @@ struct Tables {
     std::vector<const wchar_t *>              texNames;  // combined, in order of first use
     std::vector<const wchar_t *>              mtlNames;
     std::vector<uint8_t>                      used;  // per skeleton transform: 0, 1 used, 2 kept as ancestor
+    // The copy's own action points with their transforms, and one per
+    // emitter of the gathered clouds; each learns its place in the written
+    // list, which runs in transform order.
+    std::vector<ActionPoint>                  ownPoints;
+    std::vector<ActionPoint>                  emitterPoints;
+    std::vector<unsigned>                     pointsOn;  // per skeleton transform, both kinds
+    unsigned                                  cloudCount = 0;
     const bool *                              texSlots;  // per blit slot: the instance supplies a texture
     const wchar_t *                           slotPaths[MODEL_NUM_TEX_BLITIDS] = {};  // each slot's texture name
 };
@@ -145,12 +194,15 @@ struct Tables {
 GroupData * FindGroup (Tables * tables, ComboSet * set, unsigned count, const uint32_t ids[]);
 void        CollectCopies (Tables * tables);
 void        MergeGroupSeams (Tables * tables);
+// The action points the combined skeleton keeps, in transform order, their
+// transforms kept.
+void        GatherActionPoints (Tables * tables);
 // The skeleton copy keeps the used transforms and their ancestors; skin
 // receives the new skin index of every old transform (-1 for none).
 void        CompactTransforms (Tables * tables, std::vector<int32_t> * skin);
 void        WriteGeometry (Tables * tables, const std::vector<int32_t> & skin);
 // After the materials are written: the skeleton copy keeps the texture
-// animations a combined layer names, in their order.
+// animations a combined layer or uv animation names, in their order.
 void        PruneTexAnims (Tables * tables);
 
 } // namespace MdlCombine

@@ -1,6 +1,8 @@
 // The combine's skeleton: the copy keeps the transforms the parts use, their
-// ancestors and those with attach points, renumbered, with their key tracks
-// in it and in its lineage copies and their deformer bone lists.
+// ancestors and those with action points, renumbered, with their key tracks
+// in it and in its lineage copies and their deformer bone lists. Its action
+// points are its own and one for each cloud emitter of the parts, in
+// transform order, as the pose meets them.
 //
 // A transform's parent follows from the pop counts: a transform with count 0
 // is the child of the one before it, with count k of the one left after k
@@ -19,11 +21,8 @@ namespace MdlCombine {
 namespace {
 
 enum : uint32_t {
-    BONE_POP_MASK     = 0xFF,
-    BONE_ATTACH_SHIFT = 8,
-    BONE_ATTACH_MASK  = 0x1F,
-    BONE_NO_SLOT      = 0x10000000,
-    BONE_KEEP_MASK    = 0xC0000000,  // billboard kinds
+    BONE_NO_SLOT   = 0x10000000,
+    BONE_KEEP_MASK = 0xC0000000,  // billboard kinds
 };
 
 constexpr unsigned DEFORMER_HDR_BYTES = 16;
@@ -93,17 +92,52 @@ void RestoreFromParent (ModelSkeleton * copy) {
 
 } // namespace
 
+std::vector<int32_t> PointCarriers (const ModelSkeleton & skel) {
+    std::vector<int32_t> carriers(skel.m_attachCount, -1);
+    unsigned             next = 0;
+    for (unsigned i = 0; i < skel.m_boneCount && next < skel.m_attachCount; ++i) {
+        const unsigned count = (skel.m_bones[i].flags >> BONE_POINT_SHIFT) & BONE_POINT_MASK;
+        for (unsigned k = 0; k < count && next < skel.m_attachCount; ++k)
+            carriers[next++] = (int32_t) i;
+    }
+    return carriers;
+}
+
+void GatherActionPoints (Tables * tables) {
+    ModelSkeleton * skel = tables->skel;
+    ModelGeometry * dest = tables->dest;
+    // A geometry whose objects need their slot textures keeps none of the
+    // copy's own points.
+    if (dest->m_geometryFlags & MODEL_GEOMETRY_FLAG_SLOT_TEXTURES) {
+        for (const ActionPoint & point : tables->ownPoints)
+            --tables->pointsOn[point.transform];
+        tables->ownPoints.clear();
+    }
+    std::vector<ActionPoint *> order;
+    for (ActionPoint & point : tables->ownPoints)
+        order.push_back(&point);
+    for (ActionPoint & point : tables->emitterPoints)
+        order.push_back(&point);
+    // The copy's own points stay ahead of the emitters' on one transform.
+    std::stable_sort(order.begin(), order.end(),
+                     [](const ActionPoint * a, const ActionPoint * b) { return a->transform < b->transform; });
+    auto * written = order.empty() ? nullptr : Alloc<ModelAttachPoint>(dest, order.size());
+    for (unsigned i = 0; i < order.size(); ++i) {
+        order[i]->index = i;
+        written[i]      = order[i]->point;
+        uint8_t & state = tables->used[order[i]->transform];
+        if (!state)
+            state = STATE_ANCESTOR;
+    }
+    skel->m_attachCount  = (unsigned) order.size();
+    skel->m_attachPoints = written;
+}
+
 void CompactTransforms (Tables * tables, std::vector<int32_t> * skin) {
     ModelSkeleton *      skel  = tables->skel;
     ModelGeometry *      dest  = tables->dest;
     const unsigned       count = skel->m_boneCount;
     std::vector<uint8_t> & state = tables->used;
-    // A geometry whose objects need their slot textures keeps no attach points.
-    const bool attachPoints = !(dest->m_geometryFlags & MODEL_GEOMETRY_FLAG_SLOT_TEXTURES);
-    for (unsigned i = 0; attachPoints && i < count; ++i) {
-        if (!state[i] && ((skel->m_bones[i].flags >> BONE_ATTACH_SHIFT) & BONE_ATTACH_MASK))
-            state[i] = STATE_ANCESTOR;
-    }
     const std::vector<int32_t> parents = Parents(*skel);
     for (unsigned i = count; i--;) {
         if (state[i] && parents[i] >= 0 && !state[parents[i]])
@@ -123,12 +157,12 @@ void CompactTransforms (Tables * tables, std::vector<int32_t> * skin) {
             open.pop_back();
             ++pops;
         }
-        const ModelBone & old     = skel->m_bones[i];
-        const uint32_t    attach  = attachPoints ? (old.flags >> BONE_ATTACH_SHIFT) & BONE_ATTACH_MASK : 0;
-        ModelBone &       bone    = bones[kept];
+        const ModelBone & old    = skel->m_bones[i];
+        const uint32_t    points = std::min(tables->pointsOn[i], (unsigned) BONE_POINT_MASK);
+        ModelBone &       bone   = bones[kept];
         memcpy(bone.pivot, old.pivot, sizeof(bone.pivot));
         bone.flags = (old.flags & BONE_KEEP_MASK) | (state[i] == STATE_ANCESTOR ? BONE_NO_SLOT : 0)
-                     | std::min(pops, (unsigned) BONE_POP_MASK) | attach << BONE_ATTACH_SHIFT;
+                     | std::min(pops, (unsigned) BONE_POP_MASK) | points << BONE_POINT_SHIFT;
         if (state[i] == STATE_USED)
             (*skin)[i] = (int32_t) skins++;
         newIndex[i] = (int32_t) kept++;
@@ -136,10 +170,6 @@ void CompactTransforms (Tables * tables, std::vector<int32_t> * skin) {
     }
     skel->m_boneCount         = kept;
     skel->m_bones             = bones;
-    if (!attachPoints) {
-        skel->m_attachCount  = 0;
-        skel->m_attachPoints = nullptr;
-    }
     skel->m_finalRestoreCount = (int32_t) std::min(open.size(), (size_t) BONE_POP_MASK);
     CompactTracks(dest, skel, newIndex, kept);
     RemapDeformers(dest, skel, newIndex);
@@ -164,20 +194,27 @@ void PruneTexAnims (Tables * tables) {
     ModelSkeleton *          skel    = tables->skel;
     ModelGeometry *          dest    = tables->dest;
     const ModelLayeredMtls & layered = dest->m_layeredMtls;
+    const ModelBinaryMtls &  binary  = dest->m_binaryMtls;
     const unsigned           count   = std::min(skel->m_texTransformCount, skel->m_texTransformTracks.count);
-    // Binary materials name their texture transforms by index: with uv
-    // animations every track stays, so that those indexes still hold.
-    if (!count || dest->m_binaryMtls.uvAnimCount)
+    if (!count)
         return;
+    // Layers and uv animations name their texture animation by its hash.
+    const auto named = [&](uint32_t hash) {
+        for (unsigned j = 0; j < layered.layerCount; ++j) {
+            if (layered.texTransformHash[j] == hash)
+                return true;
+        }
+        for (unsigned u = 0; u < binary.uvAnimCount; ++u) {
+            if (binary.uvAnims[u].second == hash)
+                return true;
+        }
+        return false;
+    };
     std::vector<unsigned> kept;
     for (unsigned t = 0; t < count; ++t) {
         const uint32_t hash = MdlU32(skel->m_texTransforms + MODEL_TEX_TRANSFORM_BYTES * t + 16);
-        for (unsigned j = 0; hash && j < layered.layerCount; ++j) {
-            if (layered.texTransformHash[j] == hash) {
-                kept.push_back(t);
-                break;
-            }
-        }
+        if (hash && named(hash))
+            kept.push_back(t);
     }
     if (kept.size() == count)
         return;

@@ -1,6 +1,6 @@
 // Writing the combined geometry: names, materials, one geoset per set with
-// vertices (laid out as a loaded file's, for the instance build), and the
-// visibility tables.
+// vertices (laid out as a loaded file's, for the instance build), cloths,
+// clouds, and the visibility tables.
 
 #include "engine/model/mdlcombine_local.h"
 
@@ -8,13 +8,13 @@
 #include <cstring>
 
 #include "base/rtl/error.h"
+#include "base/rtl/log.h"
 #include "base/rtl/str.h"
 #include "engine/model/mdlintern.h"
 #include "engine/model/mdlloadlocal.h"
 
 namespace MdlCombine {
 namespace {
-
 
 ModelNameList WriteNames (ModelGeometry * dest, const std::vector<const wchar_t *> & names) {
     ModelNameList list;
@@ -263,33 +263,119 @@ void WriteCloths (Tables * tables, const std::vector<int32_t> & skin) {
     dest->m_geometryFlags |= MODEL_GEOMETRY_FLAG_ANIMATED;
 }
 
-// One table per visibility track of the skeleton: {n, n pairs {type, index}}.
+// Every set's clouds with their emitters and obstacles, in set order: a
+// cloud's transform as a skin index and its material the set's; each
+// emitter on its action point, the emitters in the order of those points'
+// low bytes, as the pose meets them.
+void WriteClouds (Tables * tables, const std::vector<int32_t> & skin) {
+    ModelGeometry *       dest = tables->dest;
+    std::vector<uint32_t> clouds, emitters, obTypes;
+    std::vector<float>    obPlanes, obDrags;
+    std::vector<uint8_t>  owners;
+    for (const std::unique_ptr<ComboSet> & set : tables->sets) {
+        for (const SetCloud & cloud : set->clouds) {
+            const uint8_t owner = (uint8_t) (clouds.size() / MODEL_CLOUD_WORDS);
+            const size_t  at    = clouds.size();
+            clouds.insert(clouds.end(), cloud.record, cloud.record + MODEL_CLOUD_WORDS);
+            const int32_t transform = (int32_t) cloud.record[MODEL_CLOUD_TRANSFORM];
+            if (transform > 0) {
+                ASSERT(skin[transform] >= 0);
+                clouds[at + MODEL_CLOUD_TRANSFORM] = (uint32_t) skin[transform];
+            }
+            clouds[at + MODEL_CLOUD_MATERIAL] = set->outMtl;
+            for (const SetEmitter & emitter : cloud.emitters) {
+                const size_t e = emitters.size();
+                emitters.insert(emitters.end(), emitter.record, emitter.record + MODEL_CLOUD_EMITTER_WORDS);
+                emitters[e + MODEL_EMITTER_ATTACH] = tables->emitterPoints[emitter.point].index;
+                owners.push_back(owner);
+            }
+            // The loader saw the clouds' runs fit the part's arrays.
+            const ModelGeometry & part  = *cloud.part;
+            const unsigned        first = cloud.firstObstacle;
+            const unsigned        count = cloud.record[MODEL_CLOUD_OBSTACLES];
+            obPlanes.insert(obPlanes.end(), part.obPlanes + 4 * first, part.obPlanes + 4 * (first + count));
+            obDrags.insert(obDrags.end(), part.obDrags + first, part.obDrags + first + count);
+            obTypes.insert(obTypes.end(), part.obTypes + first, part.obTypes + first + count);
+        }
+    }
+    if (clouds.empty())
+        return;
+    const unsigned emitterCount = (unsigned) owners.size();
+    std::vector<unsigned> order(emitterCount);
+    for (unsigned e = 0; e < emitterCount; ++e)
+        order[e] = e;
+    std::stable_sort(order.begin(), order.end(), [&emitters](unsigned a, unsigned b) {
+        return (emitters[MODEL_CLOUD_EMITTER_WORDS * a + MODEL_EMITTER_ATTACH] & 0xFF)
+               < (emitters[MODEL_CLOUD_EMITTER_WORDS * b + MODEL_EMITTER_ATTACH] & 0xFF);
+    });
+    dest->m_cloudCount   = (unsigned) (clouds.size() / MODEL_CLOUD_WORDS);
+    dest->m_sClouds      = Alloc<uint32_t>(dest, clouds.size());
+    dest->m_emitterCount = emitterCount;
+    dest->m_emitters     = Alloc<uint32_t>(dest, emitters.size());
+    dest->m_emitterOwner = Alloc<uint8_t>(dest, emitterCount);
+    dest->m_emitterRank  = Alloc<uint8_t>(dest, emitterCount);
+    memcpy(dest->m_sClouds, clouds.data(), 4 * clouds.size());
+    std::vector<unsigned> ranks(dest->m_cloudCount, 0);
+    for (unsigned i = 0; i < emitterCount; ++i) {
+        memcpy(dest->m_emitters + MODEL_CLOUD_EMITTER_WORDS * i, &emitters[MODEL_CLOUD_EMITTER_WORDS * order[i]],
+               4 * MODEL_CLOUD_EMITTER_WORDS);
+        const uint8_t owner     = owners[order[i]];
+        dest->m_emitterOwner[i] = owner;
+        dest->m_emitterRank[i]  = (uint8_t) ranks[owner]++;
+    }
+    dest->m_obstacleCount = (unsigned) obDrags.size();
+    dest->obPlanes        = Alloc<float>(dest, obPlanes.size());
+    dest->obDrags         = Alloc<float>(dest, obDrags.size());
+    dest->obTypes         = Alloc<uint32_t>(dest, obTypes.size());
+    memcpy(dest->obPlanes, obPlanes.data(), 4 * obPlanes.size());
+    memcpy(dest->obDrags, obDrags.data(), 4 * obDrags.size());
+    memcpy(dest->obTypes, obTypes.data(), 4 * obTypes.size());
+    dest->m_geometryFlags |= MODEL_GEOMETRY_FLAG_ANIMATED;
+}
+
+// One table per visibility track of the skeleton: {n, n pairs {type,
+// index}}. The copy's own action points with a key come first, then each
+// set's geoset, cloths and clouds, numbered over all sets.
 void WriteVisTables (Tables * tables, const std::vector<ComboSet *> & written) {
     ModelGeometry * dest   = tables->dest;
     const unsigned  tracks = tables->skel->m_visTracks.count;
+    std::vector<std::vector<uint32_t>> lists(tracks);
+    const auto list = [&lists](unsigned visIndex, uint32_t type, unsigned index) {
+        if (visIndex) {
+            lists[visIndex - 1].push_back(type);
+            lists[visIndex - 1].push_back(index);
+        }
+    };
+    bool logged = false;
+    for (const ActionPoint & point : tables->ownPoints) {
+        if (!point.point.key)
+            continue;
+        if (point.point.visIndex > tracks) {
+            if (!logged) {
+                wchar_t name[32];
+                LogPrintf(LOG_ERROR, "Model: '%S' shows an attach point by a visibility track it lacks",
+                          ModelLogName(tables->skel, name, 32));
+                logged = true;
+            }
+            continue;
+        }
+        list(point.point.visIndex, VIS_POINT, point.index);
+    }
+    unsigned geoset = 0, cloth = 0, cloud = 0;
+    for (const std::unique_ptr<ComboSet> & set : tables->sets) {
+        if (geoset < written.size() && written[geoset] == set.get())
+            list(set->visIndex, VIS_GEOSET, geoset++);
+        for (size_t c = 0; c < set->cloths.size(); ++c)
+            list(set->visIndex, VIS_CLOTH, cloth++);
+        for (size_t c = 0; c < set->clouds.size(); ++c)
+            list(set->visIndex, VIS_CLOUD, cloud++);
+    }
     dest->m_visObjectTables.count   = tracks;
     dest->m_visObjectTables.records = Alloc<const uint8_t *>(dest, tracks);
     for (unsigned t = 0; t < tracks; ++t) {
-        std::vector<uint32_t> words { 0 };
-        for (unsigned g = 0; g < written.size(); ++g) {
-            if (written[g]->visIndex == t + 1) {
-                words.push_back(VIS_GEOSET);
-                words.push_back(g);
-                ++words[0];
-            }
-        }
-        unsigned cloth = 0;
-        for (const std::unique_ptr<ComboSet> & set : tables->sets) {
-            for (size_t c = 0; c < set->cloths.size(); ++c, ++cloth) {
-                if (set->visIndex == t + 1) {
-                    words.push_back(VIS_CLOTH);
-                    words.push_back(cloth);
-                    ++words[0];
-                }
-            }
-        }
-        auto * record = Alloc<uint32_t>(dest, words.size());
-        memcpy(record, words.data(), 4 * words.size());
+        auto * record = Alloc<uint32_t>(dest, 1 + lists[t].size());
+        record[0]     = (uint32_t) (lists[t].size() / 2);
+        memcpy(record + 1, lists[t].data(), 4 * lists[t].size());
         dest->m_visObjectTables.records[t] = (const uint8_t *) record;
     }
 }
@@ -316,6 +402,7 @@ void WriteGeometry (Tables * tables, const std::vector<int32_t> & skin) {
     for (unsigned g = 0; g < written.size(); ++g)
         dest->m_geoHdrs[g] = WriteGeoset(tables, *written[g], skin);
     WriteCloths(tables, skin);
+    WriteClouds(tables, skin);
     WriteVisTables(tables, written);
 }
 

@@ -204,6 +204,16 @@ constexpr unsigned MODEL_LIGHTNING_TARGET_BYTES = 16;
 constexpr unsigned MODEL_STREAK_BYTES         = 16;
 constexpr unsigned MODEL_STREAK_EMITTER_BYTES = 84;
 
+// Words of a cloud record and of an emitter record.
+enum : unsigned {
+    MODEL_CLOUD_TRANSFORM = 1,  // i32; -1 for the transform after the geometry's own
+    MODEL_CLOUD_MATERIAL  = 2,
+    MODEL_CLOUD_SCALE     = 3,  // float
+    MODEL_CLOUD_EMITTERS  = 20,
+    MODEL_CLOUD_OBSTACLES = 21,
+    MODEL_EMITTER_ATTACH  = 4,  // the attach point it rides on; its low byte orders the emitters
+};
+
 class ModelGeometry : public ModelData {
 public:
     explicit ModelGeometry (const wchar_t name[]) : ModelData(MODEL_DATA_GEOMETRY, name) {}
@@ -314,8 +324,9 @@ struct ModelSeq {
 
 struct ModelAttachPoint {
     uint32_t key;
-    float    position[3];
-    uint32_t words[2];
+    float    position[3];  // in the space of the bone that carries it
+    uint32_t word;         // passed on as the file gives it
+    uint32_t visIndex;     // 0 always shown, else 1 + the visibility track that shows it
 };
 STATIC_ASSERT(sizeof(ModelAttachPoint) == 24);
 

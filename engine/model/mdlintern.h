@@ -236,6 +236,10 @@ void ModelInstanceReleaseBuild (ModelInstance * inst);
 HModel ModelInstanceHandle (ModelInstance * inst);
 void ModelLinkInternal (ModelInstance * parent, uint32_t key, ModelInstance * child, uint32_t linkFlags);
 void ModelUnlinkInternal (ModelInstance * parent, uint32_t key, ModelInstance * child);
+// After the skeleton's attach points changed: a child stays linked at the
+// first point of its point's key, shown; children of keys that went are
+// released.
+void ModelRebuildActionPoints (ModelInstance * inst);
 void ModelPropagateAlpha (ModelInstance * inst, uint32_t value, bool target);
 void ModelApplyMaterials (ModelInstance * inst);
 void ModelStorePlacement (ModelInstance * inst, const MathVec3 & position, const MathVec3 & forward,

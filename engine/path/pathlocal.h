@@ -234,6 +234,11 @@ float TrapezoidDistanceSq (const Trapezoid & trapezoid, float x, float y);
 const Trapezoid * FindTrapezoid (PathState * path, const MapPoint & point);
 const Trapezoid * FindBufferTrapezoid (PathState * path, const MapPoint & point);
 
+// The route search behind PathQueryFind, with its fall-back on the straight
+// trace toward the goal when no route is found.
+void PathFindRoute (PathState * path, const MathRect & mapRect, const MapPoint & start, const MapPoint & goal,
+                    float maxDist, unsigned maxCount, unsigned * pathCount, MapPoint pathArray[]);
+
 // A zone's model placement with its collision radius.
 struct ObstaclePlacement {
     float x, y, radius;

@@ -407,14 +407,13 @@ bool RouteSearch::Run (const MapPoint & start, const MapPoint & goal, unsigned *
 }
 
 }  // namespace
-}  // namespace IPath
 
-void PathQueryFind (PathData * path, const MathRect & mapRect, const MapPoint & start, const MapPoint & goal,
+void PathFindRoute (PathState * path, const MathRect & mapRect, const MapPoint & start, const MapPoint & goal,
                     float maxDist, unsigned maxCount, unsigned * pathCount, MapPoint pathArray[]) {
-    ASSERT(path && pathCount && pathArray && maxCount);
+    ASSERT(maxCount);
     bool found;
     {
-        IPath::RouteSearch search(path, maxDist, maxCount, pathArray);
+        RouteSearch search(path, maxDist, maxCount, pathArray);
         found = search.Run(start, goal, pathCount);
     }
     if (found)
@@ -424,4 +423,14 @@ void PathQueryFind (PathData * path, const MathRect & mapRect, const MapPoint & 
     if (length > 0)
         toward = { toward.x / length, toward.y / length };
     PathQueryDir(path, mapRect, start, toward, maxDist, 1, maxCount, pathCount, pathArray);
+}
+
+}  // namespace IPath
+
+void PathQueryFind (PathData * path, const MathRect & mapRect, const MapPoint & start, const MapPoint & goal,
+                    float maxDist, unsigned maxCount, unsigned * pathCount, MapPoint pathArray[]) {
+    ASSERT(path);
+    ASSERT(pathCount);
+    ASSERT(pathArray);
+    IPath::PathFindRoute(path, mapRect, start, goal, maxDist, maxCount, pathCount, pathArray);
 }

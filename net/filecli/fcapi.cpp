@@ -270,6 +270,13 @@ bool TaskHolds (const FileCliTask * task, const FileCliReq * req) {
     return false;
 }
 
+// Every copy of the table proved bad: no base id can be resolved this run.
+bool DepTableFailed () {
+    FcTaskState & s      = s_fcTask;
+    auto          failed = s.depTableFileId ? s.failures.find(s.depTableFileId) : s.failures.end();
+    return failed != s.failures.end() && failed->second >= FILECLI_FILE_ATTEMPTS;
+}
+
 bool TaskHasFailed (const FileCliTask * task) {
     for (const FileCliReq * req : task->reqs)
         if (req->flags & FILECLI_REQ_FAILED)
@@ -555,7 +562,7 @@ unsigned FileCliGetTaskState (unsigned sequence) {
             if (task->propContext != context || (sequence && task->sequence != sequence))
                 continue;
             found  = true;
-            failed = failed || (s.failedReqs && TaskHasFailed(task));
+            failed = failed || (task->unresolved ? DepTableFailed() : s.failedReqs && TaskHasFailed(task));
         }
         if (!found)
             return FILECLI_STATE_DONE;
@@ -683,12 +690,16 @@ bool FileCliFileReceived (uint32_t fileId, uint32_t crc, unsigned outputBytes, u
     CLockGuard    guard(s.lock);
     FileCliReq *  req = fileId ? ReqFind(fileId) : nullptr;
     if (!req) {
-        LogPrintf(LOG_ERROR, "FileCli: file %#x was not asked for", fileId);
+        LogPrintf(LOG_ERROR, "FileCli: file %#x was not asked for: dropped", fileId);
         MemFree(data);
         return false;
     }
     if (!FcArchiveStore(fileId, req->deltaBaseId, crc, outputBytes, compressedBytes, data)) {
-        LogPrintf(LOG_ERROR, "FileCli: file %#x arrived twice", fileId);
+        LogPrintf(LOG_ERROR, "FileCli: file %#x arrived twice: dropped", fileId);
+        // The writer holds a copy: the request is answered all the same.
+        if (req->reqLink.IsLinked())
+            ReqLeaveFlight(req);
+        Work(0);
         return false;
     }
     if (!(req->flags & FILECLI_REQ_DOWNLOADED)) {

@@ -100,7 +100,7 @@ unsigned FcSrvNow ();
 // A server became current; all 0 when the current server was lost.
 void FileCliSetServer (uint32_t executableFileId, uint32_t dependencyTableFileId, uint32_t wordA);
 // A complete file; data (MemAlloc'd, compressedBytes long) passes to the
-// callee. False when the file is no longer wanted: the connection ends.
+// callee. False when nobody wants the file: it is dropped.
 bool FileCliFileReceived (uint32_t fileId, uint32_t crc, unsigned outputBytes, unsigned compressedBytes, void * data);
 void FileCliCancelDone (uint32_t lastFileId);
 // The server announced the file with sizes out of bounds: one bad copy.

@@ -127,12 +127,11 @@ bool OnFileData (FileServer * srv, const uint8_t * rec, unsigned length) {
     if (complete) {
         FcSrvFile file = s.file;
         s.file         = {};
-        bool wanted    = true;
+        // A file nobody asked for is dropped there and the transfer goes on:
+        // ending the connection would only have the files asked for again.
         FcSrvUnlocked([&] {
-            wanted = FileCliFileReceived(file.fileId, file.crc, file.outputBytes, file.compressedBytes, file.data);
+            FileCliFileReceived(file.fileId, file.crc, file.outputBytes, file.compressedBytes, file.data);
         });
-        if (!wanted)
-            return Refuse(srv, "nobody wants file", file.fileId);
         if (srv != s.currSrv)
             return true;
     }

@@ -1,4 +1,5 @@
 #include "testing/world/world.h"
+#include "testing/world/worldbursts.h"
 
 #include "base/rtl/handle.h"
 #include "base/services/profile.h"
@@ -105,6 +106,10 @@ bool WorldConfigLoad (const wchar_t path[], WorldConfig * config) {
         config->spoiltFiles.push_back((uint32_t) wcstoul(id.c_str(), nullptr, 0));
     }
     config->cineBindings       = ProfileGetUnsigned(profile, WORLD_HOSTILE, L"CineBindings", 0, 0);
+    if (!WorldBurstsLoad(profile, WORLD_HOSTILE)) {
+        HandleClose(profile);
+        return false;
+    }
     account.shop.openError     = ProfileGetUnsigned(profile, WORLD_SHOP, L"OpenError", 0, 0);
     account.shop.catalogError  = ProfileGetUnsigned(profile, WORLD_SHOP, L"CatalogError", 0, 0);
     account.shop.purchaseError = ProfileGetUnsigned(profile, WORLD_SHOP, L"PurchaseError", 0, 0);

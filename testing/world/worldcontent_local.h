@@ -17,8 +17,9 @@ using WorldBytes = std::vector<uint8_t>;
 bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, const std::wstring & glyphs,
                         const std::wstring & forms, const std::wstring & portal, const std::wstring & art,
                         const std::wstring & models, const std::wstring & map, const std::wstring & terrain);
-// window: empty for the client's own defaults, else local preferences that
-// start it in a framed window that many pixels across the screen.
+// window: empty for the client's own defaults, else "X,WIDTH,HEIGHT": local
+// preferences that start it in a framed window X pixels across the screen,
+// its client area WIDTH by HEIGHT.
 bool WorldContentClient (const std::wstring & out, const std::wstring & from, unsigned port,
                          const std::wstring & window);
 

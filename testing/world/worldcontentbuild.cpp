@@ -144,15 +144,28 @@ bool ContentWriteSettings (unsigned port) {
     return saved;
 }
 
+// The window of "X,WIDTH,HEIGHT": its place across the screen and its size.
+struct ContentWindow {
+    unsigned x = 0, width = 0, height = 0;
+};
+
+bool ContentReadWindow (const std::wstring & text, ContentWindow * window) {
+    int used = 0;
+    return swscanf(text.c_str(), L"%u,%u,%u%n", &window->x, &window->width, &window->height, &used) == 3
+        && (size_t) used == text.size() && window->width && window->height;
+}
+
 // The client's local preferences with only a framed window (not the one
-// that covers the screen) and its place across the screen: two clients'
-// windows side by side.
-bool ContentWriteWindow (unsigned windowX) {
+// that covers the screen), its place across the screen and its size: two
+// clients' windows side by side.
+bool ContentWriteWindow (const ContentWindow & window) {
     wchar_t path[FILE_ID_MAX_PATH];
     MakeArchiveFilePath(path, CONTENT_FILE_LOCAL_PREFS);
     HProfile profile = ProfileCreate();
     ProfileSetUnsigned(profile, L"Prefs", L"ScreenBorderless", 0, 0);
-    ProfileSetUnsigned(profile, L"Prefs", L"WindowPosX", windowX, 0);
+    ProfileSetUnsigned(profile, L"Prefs", L"WindowPosX", window.x, 0);
+    ProfileSetUnsigned(profile, L"Prefs", L"WindowSizeX", window.width, 0);
+    ProfileSetUnsigned(profile, L"Prefs", L"WindowSizeY", window.height, 0);
     bool saved = ProfileSave(profile, path);
     HandleClose(profile);
     return saved;
@@ -340,6 +353,11 @@ bool WorldContentBuild (const std::wstring & out, const std::wstring & strings, 
 
 bool WorldContentClient (const std::wstring & out, const std::wstring & from, unsigned port,
                          const std::wstring & window) {
+    ContentWindow place;
+    if (!window.empty() && !ContentReadWindow(window, &place)) {
+        fprintf(stderr, "QvContent: the window is not X,WIDTH,HEIGHT\n");
+        return false;
+    }
     HArchive content = ArchiveOpen(from.c_str(), FILE_OPEN_READ, nullptr, nullptr);
     if (!content) {
         fprintf(stderr, "QvContent: the content archive cannot be opened\n");
@@ -359,7 +377,7 @@ bool WorldContentClient (const std::wstring & out, const std::wstring & from, un
     }
     ArchiveSetDefault(archive);
     bool good = ContentWriteSettings(port)
-             && (window.empty() || ContentWriteWindow((unsigned) wcstoul(window.c_str(), nullptr, 10)))
+             && (window.empty() || ContentWriteWindow(place))
              && WorldContentPut(archive, WORLD_FILE_PORTAL, 0, portal);
     for (unsigned n = 0; good && n < strings.size(); ++n)
         good = strings[n].empty()

@@ -11,11 +11,12 @@
 //   map (content/map.txt) on its ground (content/terrain.txt), with the
 //   checksum of the path maps that its bloat builds, and the dependency
 //   table. The same sources give the same bytes.
-// QvContent -client OUT -from CONTENT -port N [-window X]
+// QvContent -client OUT -from CONTENT -port N [-window X,WIDTH,HEIGHT]
 //   Makes a client's archive: the settings profile of a world on
 //   127.0.0.1:N, the portal library and the string files; the world serves
-//   the rest, so every start downloads. With X, local preferences that start
-//   it in a framed window X pixels across the screen.
+//   the rest, so every start downloads. With a window, local preferences
+//   that start it in a framed window X pixels across the screen, WIDTH by
+//   HEIGHT.
 // QvContent -uiart OUT -art FILE
 //   Writes the game UI's art (content/uiart.txt) into an archive of its own:
 //   flat-coloured, marked textures under their file ids, for the tests that
@@ -206,7 +207,7 @@ int main () {
     else
         fprintf(stderr, "usage: QvContent -build OUT -strings FILE -glyphs FILE -forms FILE -portal FILE -art PACK\n"
                         "                  -models FILE -map TEXT -terrain TEXT\n"
-                        "       QvContent -client OUT -from CONTENT -port N [-window X]\n"
+                        "       QvContent -client OUT -from CONTENT -port N [-window X,WIDTH,HEIGHT]\n"
                         "       QvContent -uiart OUT -art FILE\n"
                         "       QvContent -model TEXT -out FILE -collision FILE\n"
                         "       QvContent -model TEXT -packed FILE\n"

@@ -4,6 +4,7 @@
 
 #include "testing/world/world.h"
 #include "testing/world/worldarchive.h"
+#include "testing/world/worldbursts.h"
 #include "testing/world/worldcontent.h"
 
 #include "base/rtl/handle.h"
@@ -55,6 +56,7 @@ bool WorldFilesSetUp (CFileSrvTestPeer & files, HArchive content, const std::vec
         return false;
     }
     files.AddFile(WORLD_FILE_DEP_TABLE, std::move(table));
+    WorldBurstsServeFiles(files, WORLD_FILE_DEP_TABLE);
     WorldPrint(L"world: %u content files", count);
     return true;
 }

@@ -13,6 +13,7 @@
 // direction (59), or stopped where the client stopped it (69).
 
 #include "testing/world/worldinstance.h"
+#include "testing/world/worldbursts.h"
 #include "testing/world/worldparty.h"
 #include "testing/world/worldroom.h"
 #include "testing/world/worldput.h"
@@ -52,10 +53,10 @@ constexpr unsigned WORLD_INSTANCE_HOLD_POLL_MS = 50;
 
 // The map file to load: the record as the client unpacks it: id, file id,
 // position, plane, rotation, value, the server's time as a FILETIME.
-bool WorldInstanceSendMapFile (CMsgTestPeer & peer) {
+std::vector<uint8_t> WorldInstanceMapFileRecord (uint32_t fileId) {
     std::vector<uint8_t> mapFile;
     WorldPutU32(&mapFile, WORLD_INSTANCE_REPLY_MAP_FILE);
-    WorldPutU32(&mapFile, WORLD_MAP_FILE_ID);
+    WorldPutU32(&mapFile, fileId);
     WorldPutF32(&mapFile, WORLD_INSTANCE_START_X);
     WorldPutF32(&mapFile, WORLD_INSTANCE_START_Y);
     WorldPutU32(&mapFile, 0);  // plane
@@ -64,9 +65,20 @@ bool WorldInstanceSendMapFile (CMsgTestPeer & peer) {
     const uint64_t now = TimeGetFileTime();
     WorldPutU32(&mapFile, (uint32_t) now);
     WorldPutU32(&mapFile, (uint32_t) (now >> 32));
-    const bool sent = peer.SendPacked((unsigned) mapFile.size(), mapFile.data());
+    return mapFile;
+}
+
+// The map's own file, unless a hostile server names another.
+uint32_t WorldInstanceMapFileId () {
+    return WorldBurstsGet().mapFile ? WorldBurstsGet().mapFile : WORLD_MAP_FILE_ID;
+}
+
+bool WorldInstanceSendMapFile (CMsgTestPeer & peer) {
+    const uint32_t             fileId  = WorldInstanceMapFileId();
+    const std::vector<uint8_t> mapFile = WorldInstanceMapFileRecord(fileId);
+    const bool                 sent    = peer.SendPacked((unsigned) mapFile.size(), mapFile.data());
     if (sent)
-        WorldPrint(L"game: map file %#x sent", WORLD_MAP_FILE_ID);
+        WorldPrint(L"game: map file %#x sent", fileId);
     return sent;
 }
 
@@ -133,6 +145,10 @@ bool WorldInstanceOnLoaded (CMsgTestPeer & peer, const WorldInstance & instance,
     WorldRoomEnter(peer, instance.character, instance.appearance);
     if (instance.outpost)
         WorldPartyOpen(peer, instance.player);
+    // A hostile server's: more map files to load, with the player on the map.
+    for (uint32_t fileId : WorldBurstsGet().mapFileAgain)
+        if (WorldRoomTell(peer, { { {}, {}, WorldInstanceMapFileRecord(fileId) } }))
+            WorldPrint(L"game: map file %#x sent again", fileId);
     return true;
 }
 
@@ -159,6 +175,6 @@ bool WorldInstanceOnPosition (CMsgTestPeer & peer, const CMsgTestPeer::Message &
 }
 
 bool WorldInstanceOnLoadFailed (const WorldInstance & instance) {
-    WorldPrint(L"game: the map file %#x failed to load for %s", WORLD_MAP_FILE_ID, instance.character.c_str());
+    WorldPrint(L"game: the map file %#x failed to load for %s", WorldInstanceMapFileId(), instance.character.c_str());
     return true;
 }

@@ -487,7 +487,8 @@ bool ReadSkeletonRecord (Model * m, const std::string & kind, Fields & f) {
         p.resize(3);
         for (float v : p)
             WorldPutF32(&b, v);
-        PutZeros(&b, 8);
+        PutZeros(&b, 4);
+        WorldPutU32(&b, f.U("vis"));
         m->attach.push_back(b);
     }
     else if (kind == "bone") {

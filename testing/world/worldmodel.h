@@ -32,7 +32,7 @@
 //   vistable objects=type,index,...
 //   cloud transform= material= flipbook=x,y,start,count,fps   then: emitter attach=, obstacle type= drag=
 //   skeleton flags= skelsig= vissig= class= impostor= id= scale= restore= soundrecords=
-//   cylinder level= radius= top= bottom=    attach key= position=x,y,z
+//   cylinder level= radius= top= bottom=    attach key= position=x,y,z vis= (0, or 1 + its visibility track)
 //   bone pivot=x,y,z flags= positions=t,... rotations=t,... scales=t,...
 //        at=x,y,z,... turns=x,y,z,w,... sizes=x,y,z,...   the keys' values (0 when left out)
 //   vistrack id= default= keys=t,...        event time= kind=

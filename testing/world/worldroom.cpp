@@ -14,6 +14,7 @@
 // never held while a peer is.
 
 #include "testing/world/worldroom.h"
+#include "testing/world/worldbursts.h"
 #include "testing/world/worldcine.h"
 #include "testing/world/worldexplored.h"
 #include "testing/world/worlditems.h"
@@ -191,7 +192,7 @@ WorldRoomOut WorldRoomAgentOut (uint32_t agent, uint32_t classData, float x, flo
     WorldPutU32(&record, 0);      // plane
     WorldPutF32(&record, 1.0f);   // direction: along x
     WorldPutF32(&record, 0.0f);
-    WorldPutU32(&record, 0);      // facing: the direction itself
+    WorldPutU32(&record, 1);      // facing: each walk's own direction
     WorldPutF32(&record, WORLD_ROOM_AGENT_SPEED);
     WorldPutF32(&record, pace);
     WorldPutF32(&record, WORLD_ROOM_AGENT_RADIUS);
@@ -488,6 +489,16 @@ void WorldRoomEnter (CMsgTestPeer & peer, const std::wstring & character, uint32
     out.push_back({ { WORLD_ROOM_REPLY_OPENED }, {}, {} });
     WorldPrint(L"game: player %u, %s, on the map at %g, %g", self->player, character.c_str(), self->track.x,
                self->track.y);
+    // A hostile server's: agents made at one instant, far more than a map holds.
+    const unsigned burst = WorldBurstsGet().agentBurst;
+    for (unsigned i = 0; i < burst; ++i) {
+        float x, y;
+        WorldBurstsPlace(i, burst, &x, &y);
+        out.push_back(WorldRoomAgentOut(WORLD_BURST_FIRST_AGENT + i, CHAR_CLASS_MONSTER_BASE + WORLD_ROOM_VILLAGER_CLASS,
+                                        x, y, WORLD_ROOM_VILLAGER_PACE, now));
+    }
+    if (burst)
+        WorldPrint(L"game: %u agents sent in a burst", burst);
     room.wake.notify_one();
 }
 

@@ -34,13 +34,15 @@ uintptr_t Bits (float value) {
 }
 
 // The game frame's part of the map-file step: it loads the map (or fails).
-float    s_loaderFacing  = 0;
-uint32_t s_loaderSucceed = 1;
+float        s_loaderFacing  = 0;
+uint32_t     s_loaderSucceed = 1;
+std::wstring s_loaderPath;
 
 int LoaderProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     if (hdr.msgId == UI_MSG_MISSION_FILE_READY) {
         MissionFileReady & ready = *(MissionFileReady *) msg;
         s_loaderFacing           = ready.facing;
+        s_loaderPath             = ready.path;
         *ready.result            = s_loaderSucceed;
     }
     return FrameDefProc(hdr, msg, reply);
@@ -350,6 +352,20 @@ TEST_F(MissionServer, MapFileIsLoadedAndAnswered) {
     s_loaderSucceed = 1;
     FrameRegisterMsg(loader, UI_MSG_MISSION_FILE_READY);
     uint8_t serverTime[8] = {};
+    s_loaderSucceed = 0;
+    ASSERT_TRUE(Receive({ 404, 0x1234, 0, 0, 0, 0, 0, (uintptr_t) serverTime }));
+    EXPECT_EQ(std::vector<unsigned>{ 138 }, SentIds(TakeSent()));
+
+    // A file id that names no file reaches the loader as an empty path, not
+    // a path made of it; the loader fails it.
+    for (uint32_t fileId : { 0u, 0xFFFFFFFFu }) {
+        s_loaderPath = L"none";
+        ASSERT_TRUE(Receive({ 404, fileId, 0, 0, 0, 0, 0, (uintptr_t) serverTime }));
+        EXPECT_EQ(L"", s_loaderPath) << fileId;
+        EXPECT_EQ(std::vector<unsigned>{ 138 }, SentIds(TakeSent())) << fileId;
+    }
+    s_loaderSucceed = 1;
+
     ASSERT_TRUE(Receive({ 404, 0x1234, Bits(1.0f), Bits(2.0f), 0, 255, 0, (uintptr_t) serverTime }));
     EXPECT_FLOAT_EQ(2.0f * std::numbers::pi_v<float>, s_loaderFacing);
     std::vector<GameStateSent> sent = TakeSent();
@@ -357,16 +373,14 @@ TEST_F(MissionServer, MapFileIsLoadedAndAnswered) {
     EXPECT_EQ(142u, sent[0].id);
     EXPECT_EQ(0xA0u, sent[0].record[4]);
 
-    s_loaderSucceed = 0;
-    ASSERT_TRUE(Receive({ 404, 0x1234, 0, 0, 0, 0, 0, (uintptr_t) serverTime }));
-    EXPECT_EQ(std::vector<unsigned>{ 138 }, SentIds(TakeSent()));
-
-    // A file id that names no file fails the load without a path made of it.
-    s_loaderSucceed = 1;
-    for (uint32_t fileId : { 0u, 0xFFFFFFFFu }) {
-        ASSERT_TRUE(Receive({ 404, fileId, 0, 0, 0, 0, 0, (uintptr_t) serverTime }));
-        EXPECT_EQ(std::vector<unsigned>{ 138 }, SentIds(TakeSent())) << fileId;
+    // The connection's map is loaded: another map file, the same or any
+    // other, reaches neither the loader nor the server.
+    s_loaderFacing = 0;
+    for (uint32_t fileId : { 0x1234u, 0x1235u }) {
+        ASSERT_TRUE(Receive({ 404, fileId, 0, 0, 0, 255, 0, (uintptr_t) serverTime }));
+        EXPECT_TRUE(TakeSent().empty()) << fileId;
     }
+    EXPECT_EQ(0.0f, s_loaderFacing);
     FrameDestroy(loader);
 }
 

@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "client/present/avfootprint.h"
+#include "client/present/avlocal.h"
+#include "engine/map/mapdata.h"
+#include "engine/terrain/terrain.h"
 
 #include "engine/map/tests/maptest.h"
 
@@ -34,6 +37,43 @@ AvFootprintChunkState Chunk (const MathVec2 & at) {
 
 // Facing +y a print is 7 wide and 14 long: inside one tile it is cut only by
 // the tile's diagonal (y - x constant), whole when the diagonal misses it.
+// The map context holds the footprints' ground from the map's load until the
+// views go: the map's tile types and both iterators over its whole vertex
+// grid, from its north-west corner to its south-east one.
+TEST_F(AvFootprintTest, TheMapContextHoldsTheWholeGroundUntilTheViewsGo) {
+    MapGridRect all;
+    MapGetVertexRect(&all);
+    ASSERT_GT(all.x1, 32u);
+    TerrainRecord * terrain = MapGetCurrent()->terrain;
+    terrain->mapMgr.heights.Cell(all.x1 - 1, all.y1 - 1) = -123.0f;
+    terrain->mapMgr.tileIds.Cell(all.x1 - 1, all.y1 - 1) = 7;
+    AvDestroyAll();
+    AvLevelLoad();
+    const AvMapGround * ground = AvMapGetGround();
+    ASSERT_TRUE(ground);
+    unsigned types = 0;
+    EXPECT_EQ(MapGetTerrainTileTypes(&types), ground->tileTypes);
+    EXPECT_EQ(types, ground->tileTypeCount);
+    EXPECT_EQ(0u, ground->vertexRect.x0);
+    EXPECT_EQ(0u, ground->vertexRect.y0);
+    EXPECT_EQ(all.x1, ground->vertexRect.x1);
+    EXPECT_EQ(all.y1, ground->vertexRect.y1);
+    unsigned vertices = 0;
+    float    height   = 0;
+    for (auto it = *ground->heights; !it.Done(); it.Next(), ++vertices)
+        height = *it;
+    EXPECT_EQ(all.x1 * all.y1, vertices);
+    EXPECT_EQ(-123.0f, height);
+    uint8_t tileId = 0;
+    for (auto it = *ground->tileIds; !it.Done(); it.Next())
+        tileId = *it;
+    EXPECT_EQ(7u, tileId);
+
+    AvDestroyAll();
+    EXPECT_FALSE(AvMapGetGround());
+    AvLevelLoad();
+}
+
 TEST_F(AvFootprintTest, PrintsInsideATileAreCutOnlyByItsDiagonal) {
     const MathVec2 o = Origin();
     struct Case {

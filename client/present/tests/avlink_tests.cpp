@@ -56,8 +56,8 @@ protected:
         AvCharTest::TearDown();
         HandleClose(m_body);
     }
-    CCharView * Body (unsigned agent) {
-        CCharView * view = Char(agent);
+    CCharView * Body (unsigned agent, uint32_t classId = 0) {
+        CCharView * view = Char(agent, classId);
         view->SetBaseModel(m_body);
         return view;
     }
@@ -198,9 +198,9 @@ protected:
         m_body = Model("avemotebody",
                        { { PLAIN, 100 }, { 0x3730e013, 100 }, { DANCE, 100 }, { 0x4ef90442, 100 }, { 0x51a96ba6, 100 } });
     }
-    CCharView * Professional (unsigned agent, unsigned profession) {
+    CCharView * Professional (unsigned agent, unsigned profession, uint32_t classId = 0) {
         AvCharGetRecord(agent)->primaryProfession = (uint8_t) profession;
-        return Body(agent);
+        return Body(agent, classId);
     }
     static constexpr uint32_t DANCE = 0x43394f1d, PLAIN = 0x31939cbb;
 };
@@ -250,6 +250,36 @@ TEST_F(AvEmoteTest, TheDanceByProfession) {
     AvUpdate(0.01f);
     AvUpdate(0.01f);
     EXPECT_EQ(0u, AvGhostCount());
+}
+
+// Without a visible profession, henchmen, heroes and 0x2000 classes dance
+// as their class's profession (9: the dance keeps its effect); other
+// classes, and an agent that shows a profession of its own, do not.
+TEST_F(AvEmoteTest, TheDanceFallsBackToTheClasssProfession) {
+    struct Case {
+        uint32_t    classFlags;
+        unsigned    visible;
+        bool        effect;
+        const char * what;
+    };
+    const Case cases[] = {
+        { 0x2030, 0, true, "all three flags" },
+        { 0x20, 0, true, "a hero" },
+        { 0x2000, 0, true, "flag 0x2000" },
+        { 0x8, 0, false, "a class without those flags" },
+        { 0x2030, 3, false, "the visible profession first" },
+    };
+    unsigned agent = 10;
+    for (const Case & c : cases) {
+        const uint32_t classId = 0x20000000 + agent;
+        s_world.classes[classId] = { 0, c.classFlags, AV_LEVEL_UNKNOWN, 0, 0, 9 };
+        CCharView * view = Professional(agent, c.visible, classId);
+        AvCharAction5(agent, DANCE, 0x4, 0);
+        AvUpdate(0.01f);
+        EXPECT_EQ(c.effect ? DANCE : PLAIN, view->m_seqId) << c.what;
+        EXPECT_EQ(c.effect ? 1u : 0u, view->CountLinkObjects(AV_LINK_AURA)) << c.what;
+        ++agent;
+    }
 }
 
 // Flag 1 gives the profession's prop once; an emote over a busier animation

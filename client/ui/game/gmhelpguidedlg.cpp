@@ -7,7 +7,7 @@
 #include "base/services/url.h"
 #include "client/ui/controls/uictlinstance.h"
 #include "client/ui/controls/uictllook.h"
-#include "client/ui/controls/uictlseparator.h"
+#include "client/ui/controls/uictldecor.h"
 #include "client/ui/uiurl.h"
 #include "engine/controls/ctlbtn.h"
 #include "engine/controls/ctldef.h"
@@ -22,7 +22,7 @@ namespace {
 
 constexpr uint32_t HELP_GUIDE_BUTTON_STYLES = 0x20100;
 constexpr uint32_t HELP_GUIDE_EDIT_STYLES   = 0x100;
-constexpr uint32_t HELP_GUIDE_DIVIDER_STYLES = 0x100 | UI_SEPARATOR_STYLE_GROOVE;
+constexpr uint32_t HELP_GUIDE_DIVIDER_STYLES = 0x100 | UI_DECOR_STYLE_GROOVE;
 constexpr uint32_t HELP_GUIDE_VIEW_STYLES   = 0x20100;
 constexpr unsigned HELP_GUIDE_TEXT_SEARCH   = 70138;
 constexpr unsigned HELP_GUIDE_URL_CHARS     = 256;
@@ -45,7 +45,7 @@ void HelpGuideDlg::OnCreate (void *) {
     FrameCreate(m_frameId, HELP_GUIDE_BUTTON_STYLES, HELP_GUIDE_CHILD_SEARCH, UiCtlBtnProc,
                 (void *) TextEncode(HELP_GUIDE_TEXT_SEARCH), nullptr);
     FrameCreate(m_frameId, HELP_GUIDE_EDIT_STYLES, HELP_GUIDE_CHILD_EDIT, UiCtlEditProc, nullptr, nullptr);
-    FrameCreate(m_frameId, HELP_GUIDE_DIVIDER_STYLES, HELP_GUIDE_CHILD_DIVIDER, UiCtlSeparatorProc, nullptr, nullptr);
+    FrameCreate(m_frameId, HELP_GUIDE_DIVIDER_STYLES, HELP_GUIDE_CHILD_DIVIDER, UiCtlDecorProc, nullptr, nullptr);
     const FrameId view =
         FrameCreate(m_frameId, HELP_GUIDE_VIEW_STYLES, HELP_GUIDE_CHILD_VIEW, UiCtlViewProc, nullptr, nullptr);
     CtlViewSetPage(view, 0, HelpGuidePageProc, nullptr);

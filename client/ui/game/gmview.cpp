@@ -165,20 +165,28 @@ int GmViewProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             if (GmViewMoveKey(((const FrameKeyMsg *) msg)->key, false))
                 return 1;
             break;
-        case FRAME_MSG_KEY_DOWN:
-            if (!((const FrameKeyMsg *) msg)->repeat && (GmViewMoveKey(((const FrameKeyMsg *) msg)->key, true) ||
-                                                          GmViewInventoryKey(hdr.frameId, ((const FrameKeyMsg *) msg)->key) ||
-                                                          GmFloatingDialogsOnKey(hdr.frameId, ((const FrameKeyMsg *) msg)->key) ||
-                                                          GmViewPartyKey(hdr.frameId, ((const FrameKeyMsg *) msg)->key) ||
-                                                          GmViewWorldMapKey(hdr.frameId, ((const FrameKeyMsg *) msg)->key) ||
-                                                          GmViewCompassKey(hdr.frameId, ((const FrameKeyMsg *) msg)->key)))
+        case FRAME_MSG_KEY_DOWN: {
+            const FrameKeyMsg & key = *(const FrameKeyMsg *) msg;
+            if (key.repeat)
+                break;
+            // The cancel command stops a walk to a clicked point and goes on
+            // to the compass, which drops a flag being placed.
+            GmViewMoveCancel(key.key);
+            if (GmViewMoveKey(key.key, true) || GmViewInventoryKey(hdr.frameId, key.key) ||
+                GmFloatingDialogsOnKey(hdr.frameId, key.key) || GmViewPartyKey(hdr.frameId, key.key) ||
+                GmViewWorldMapKey(hdr.frameId, key.key) || GmViewCompassKey(hdr.frameId, key.key))
                 return 1;
-            break;
+        } break;
         case FRAME_MSG_MOUSE_DOWN:
             if (GmViewCompassPress(hdr.frameId, *(const FrameMouseMsg *) msg) ||
                 GmViewMovePickAgent(hdr.frameId, *(const FrameMouseMsg *) msg) ||
                 GmViewMoveClick(hdr.frameId, *(const FrameMouseMsg *) msg) ||
                 GmViewCamPress(*(const FrameMouseMsg *) msg))
+                return 1;
+            break;
+        case FRAME_MSG_DRAG_OVER:
+        case FRAME_MSG_DROP:
+            if (GmViewInventoryDrop(hdr.frameId, hdr.msgId, *(const FrameDragMsg *) msg))
                 return 1;
             break;
         case FRAME_MSG_MOUSE_DELTA:

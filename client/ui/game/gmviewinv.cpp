@@ -36,6 +36,7 @@ constexpr unsigned       GM_ROW_SALVAGE        = 40;
 constexpr FrameChildCode GM_CHILD_ITEM_SPLIT   = 107;
 constexpr FrameChildCode GM_CHILD_SALVAGE_ASK  = 108;
 constexpr FrameChildCode GM_CHILD_SALVAGE_NOTE = 109;
+constexpr FrameChildCode GM_CHILD_GOLD_DROP    = 110;
 constexpr uint32_t       GM_SALVAGE_ASK_STYLES  = 0x254030;
 constexpr uint32_t       GM_SALVAGE_NOTE_STYLES = 0x288030;
 constexpr unsigned       GM_TEXT_SALVAGE_ASK      = 31618;
@@ -47,7 +48,8 @@ constexpr unsigned       GM_TEXT_OK               = 23;
 constexpr uint32_t       GM_SALVAGE_NO_MATERIALS  = 0x1100;
 constexpr uint32_t       GM_SALVAGE_RARE          = 0x4110000;
 constexpr unsigned       GM_TEXT_SPLIT_TITLE   = 32942;
-constexpr unsigned       GM_TEXT_SPLIT_PROMPT  = 32945;
+constexpr unsigned       GM_TEXT_HOW_MANY      = 32945;
+constexpr uint32_t       GM_DROP_ACCEPTED      = 1;
 
 const unsigned s_messages[] = { UI_MSG_INVENTORY_ACTION, UI_MSG_ITEM_DROP_ON_AGENT, UI_MSG_UPGRADE_BEGIN,
                                 UI_MSG_OPEN_INV_ACCOUNT, UI_MSG_OPEN_INV_UPGRADE, UI_MSG_CLOSE_INV_UPGRADE,
@@ -66,7 +68,7 @@ void GmViewSplitOpen (FrameId view, const UiMsgInventoryAction & action) {
     if (const FrameId open = FrameGetChild(view, GM_CHILD_ITEM_SPLIT))
         FrameDestroy(open);
     s_pendingSplit = action;
-    const GmGoldAmountCreate create = { TextEncode(GM_TEXT_SPLIT_TITLE), TextEncode(GM_TEXT_SPLIT_PROMPT),
+    const GmGoldAmountCreate create = { TextEncode(GM_TEXT_SPLIT_TITLE), TextEncode(GM_TEXT_HOW_MANY),
                                         ItemCliGetQuantity(action.item) };
     FrameCreate(view, 0, GM_CHILD_ITEM_SPLIT, GmGoldAmountDlgProc, (void *) &create, nullptr);
 }
@@ -128,6 +130,15 @@ void GmViewSalvagePrompt (FrameId view, const uint32_t * words) {
     FrameSendMsg(ask, DLG_MSG_SET_BTN4, (void *) TextEncode(GM_TEXT_NO), nullptr);
 }
 
+// Gold dropped on the world asks how much. No request drops gold, so the
+// amount chosen goes nowhere: the dialog closes and nothing is sent.
+void GmViewGoldDropOpen (FrameId view) {
+    if (const FrameId open = FrameGetChild(view, GM_CHILD_GOLD_DROP))
+        FrameDestroy(open);
+    const GmGoldAmountCreate create = { nullptr, TextEncode(GM_TEXT_HOW_MANY), 0 };
+    FrameCreate(view, 0, GM_CHILD_GOLD_DROP, GmGoldAmountDlgProc, (void *) &create, nullptr);
+}
+
 // Either item may have left since the drop: then nothing is begun.
 void GmViewUpgradeBegin (const UiMsgUpgradeBegin & begin) {
     if (!begin.target || !ItemCliValidate(begin.target) || !begin.component || !ItemCliValidate(begin.component))
@@ -143,6 +154,7 @@ const UiMsgUpgradeBegin & GmViewInventoryPendingUpgrade () {
 }
 
 void GmViewInventoryRegister (FrameId view) {
+    FrameSetMouseFlags(view, FRAME_MOUSE_DRAG_TARGET, 0);
     for (unsigned msgId : s_messages)
         FrameRegisterMsg(view, msgId);
     for (unsigned key = INV_KEY_BAG_FIRST; key <= INV_KEY_BAG_LAST; ++key)
@@ -189,6 +201,18 @@ bool GmViewInventoryMsg (FrameId view, unsigned msgId, void * msg) {
         } return true;
     }
     return false;
+}
+
+// Items dropped on the world stay where they were: no request names an item
+// dropped, so the world refuses them.
+bool GmViewInventoryDrop (FrameId view, unsigned msgId, const FrameDragMsg & drag) {
+    if (drag.type != GM_DRAG_GOLD_CARRIED)
+        return false;
+    if (msgId == FRAME_MSG_DRAG_OVER)
+        *(uint32_t *) drag.result = GM_DROP_ACCEPTED;
+    else
+        GmViewGoldDropOpen(view);
+    return true;
 }
 
 bool GmViewInventoryNotify (FrameId view, const FrameNotifyMsg & note) {

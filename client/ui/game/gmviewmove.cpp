@@ -98,6 +98,18 @@ void GmViewMoveRelease () {
         GmViewMoveKey(key, false);
 }
 
+void GmViewMoveCancel (uint32_t key) {
+    if (key != CONST_KEY_ACTION_CANCEL || GmMoveForward())
+        return;
+    const unsigned agent = AvGetControlledAgent();
+    if (!agent || !AgentIsValid(agent))
+        return;
+    MathVec2 velocity;
+    AgentGetVelocity(agent, &velocity);
+    if (velocity.x != 0 || velocity.y != 0)
+        CharCliReportPosition();  // stops the character where it is
+}
+
 void GmViewLoadCamera (FrameId view, MathVec3 * eye, MathVec3 * target) {
     FrameSet3dView(view, GmApiGetCameraFov() * std::numbers::pi_v<float> / 180, GM_VIEW_Z_FAR, 0);
     GmApiGetCamera(eye, target);

@@ -14,6 +14,9 @@ bool GmViewMoveKey (uint32_t key, bool down);
 void GmViewMoveUpdate (float seconds);
 // Lets go of every held key, as when the view leaves the game.
 void GmViewMoveRelease ();
+// The cancel command stops a walk to a clicked point where the character
+// is; a walk by held keys goes on. Other keys do nothing here.
+void GmViewMoveCancel (uint32_t key);
 // True when the click met an agent, which UI_MSG_GAME_SELECT then carries.
 bool GmViewMovePickAgent (FrameId view, const FrameMouseMsg & mouse);
 // True when the click met the ground and the character walks there.

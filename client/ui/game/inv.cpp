@@ -7,7 +7,7 @@
 #include "client/char/charagent.h"
 #include "client/item/itcli.h"
 #include "client/pref/pref.h"
-#include "client/ui/controls/uictlseparator.h"
+#include "client/ui/controls/uictldecor.h"
 #include "client/ui/game/gmposseroster.h"
 #include "client/ui/game/invbag.h"
 #include "client/ui/game/invequipment.h"
@@ -97,7 +97,7 @@ void InvCreate (const FrameMsgHdr & hdr) {
     FrameSetMouseFlags(hdr.frameId, FRAME_MOUSE_DRAG_TARGET, 0);
     FrameCreate(hdr.frameId, INV_CHILD_STYLES, INV_CHILD_BAG_BAR, InvBagBarProc, nullptr, nullptr);
     FrameCreate(hdr.frameId, INV_CHILD_STYLES, INV_CHILD_EQUIPMENT, InvEquipmentProc, nullptr, nullptr);
-    FrameCreate(hdr.frameId, INV_CHILD_STYLES, INV_CHILD_DIVIDER, UiCtlSeparatorProc, nullptr, nullptr);
+    FrameCreate(hdr.frameId, INV_CHILD_STYLES, INV_CHILD_DIVIDER, UiCtlDecorProc, nullptr, nullptr);
     FrameCreate(hdr.frameId, INV_CHILD_STYLES, INV_CHILD_ROSTER, GmPosseRosterProc, nullptr, nullptr);
     const uint32_t last = PrefGetValue(INV_PREF_LAST_BAG);
     if (last && last != INV_PREF_BAG_NONE && !window->AggregateOpen()) {

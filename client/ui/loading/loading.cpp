@@ -52,6 +52,7 @@ unsigned s_loadingTextMs;
 int      s_loadingSavedLimit;
 unsigned s_loadingCount;
 bool     s_loadingFailed;
+bool     s_loadingMapFailed;  // the failure is the map's own, not a download's
 bool     s_loadingLeft;
 unsigned s_loadingFailedMs;
 
@@ -111,10 +112,11 @@ void LoadingCreate (FrameId frameId, const LoadingCreateParam & param) {
     FrameSetTextStyle(address, 2);
     CtlTextSetColor(address, 0xff7f7f7f);
 
-    s_loadingFading = false;
-    s_loadingFailed = false;
-    s_loadingLeft   = false;
-    s_loadingMapId  = param.mapId;
+    s_loadingFading    = false;
+    s_loadingFailed    = false;
+    s_loadingMapFailed = false;
+    s_loadingLeft      = false;
+    s_loadingMapId     = param.mapId;
     // The destination comes from the server: one beyond the table gets the
     // default art and no name.
     if (param.mapId >= MISSIONS)
@@ -175,6 +177,22 @@ void LoadingCheckFailure (unsigned now) {
     FrameBroadcastMsg(UI_MSG_CANCEL_GAME_CONNECT, nullptr, nullptr);
 }
 
+// The map's file is in but does not load: the download's failure text,
+// which the download's progress no longer replaces.
+void LoadingOnMapFailed (FrameId frameId) {
+    if (s_loadingFading || s_loadingMapFailed)
+        return;
+    LogPrintf(LOG_ERROR, "Loading screen: map %u failed to load", s_loadingMapId);
+    s_loadingMapFailed = true;
+    if (!s_loadingFailed) {
+        s_loadingFailed   = true;
+        s_loadingFailedMs = TimeGetMs();
+    }
+    TArray<wchar_t> text;
+    LoadingFormatStatus(DOWNLOAD_PHASE_FAILED, 0, 0, &text);
+    CtlTextSetCodedText(FrameGetChild(frameId, LOADING_CHILD_STATUS), text.Ptr());
+}
+
 void LoadingTick (FrameId frameId) {
     if (s_loadingFading)
         return;
@@ -184,6 +202,8 @@ void LoadingTick (FrameId frameId) {
     DownloadGetProgress(&change, &percent, &phase, &bytes, &rate, &remaining);
     const unsigned now = TimeGetMs();
     LoadingCheckFailure(now);
+    if (s_loadingMapFailed)
+        return;
     if (now - s_loadingTextMs < LOADING_TEXT_INTERVAL_MS || change == s_loadingStamp)
         return;
     s_loadingStamp  = change;
@@ -231,6 +251,7 @@ int LoadingFrameProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
             LoadingLayout(hdr.frameId, ((const FrameMsgRectChanged *) msg)->clientSize);
             break;
         case FRAME_MSG_TICK: LoadingTick(hdr.frameId); break;
+        case LOADING_MSG_MAP_FAILED: LoadingOnMapFailed(hdr.frameId); break;
         case LOADING_MSG_MAP_READY:
             s_loadingFading = true;
             FrameFadeOpacity(hdr.frameId, 1, 0, LOADING_FADE_SECONDS, FRAME_FADE_DESTROY);

@@ -4,14 +4,17 @@
 // loaded now (or the destination region's art), the destination's name, the
 // download progress and the game server's address. The game frame decides
 // when loading ends: LOADING_MSG_MAP_READY fades the screen out over 1.5
-// seconds and destroys it. One loading screen exists at a time.
+// seconds and destroys it; LOADING_MSG_MAP_FAILED shows the failure, as a
+// failed download does, and gives the game connection up. One loading
+// screen exists at a time.
 
 #include "engine/frame/frame.h"
 
 #include <cstdint>
 
 enum : unsigned {
-    LOADING_MSG_MAP_READY = FRAME_MSG_EX,  // the map is loaded: fade out
+    LOADING_MSG_MAP_READY  = FRAME_MSG_EX,      // the map is loaded: fade out
+    LOADING_MSG_MAP_FAILED = FRAME_MSG_EX + 1,  // the map cannot load: the failure, then character select
 };
 
 // The create parameter, the words of the travel start.

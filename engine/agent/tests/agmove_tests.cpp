@@ -161,27 +161,34 @@ TEST_F(AgentMoveTest, RotationDuringAMoveNeedsThePersistentFlag) {
 }
 
 TEST_F(AgentMoveTest, FacingCodesTurnTheDirection) {
+    // From a facing along y, each code applied to (1, 0); 0 and 9 to 15 keep
+    // the facing the agent had.
     const struct {
         unsigned code;
         float    x, y;
     } cases[] = {
-        { 0, 1.0f, 0.0f },          { 1, 1.0f, 0.0f },         { 2, 0.8944f, -0.4472f }, { 3, 0.8944f, 0.4472f },
+        { 0, 0.0f, 1.0f },          { 1, 1.0f, 0.0f },         { 2, 0.8944f, -0.4472f }, { 3, 0.8944f, 0.4472f },
         { 4, -1.0f, 0.0f },         { 5, -0.7071f, -0.7071f }, { 6, -0.7071f, 0.7071f }, { 7, 0.0f, -1.0f },
-        { 8, 0.0f, 1.0f },          { 9, 1.0f, 0.0f },         { 15, 1.0f, 0.0f },
+        { 8, 0.0f, 1.0f },          { 9, 0.0f, 1.0f },         { 15, 0.0f, 1.0f },
     };
     for (const auto & c : cases) {
+        AgentSetFacing(1, { 0.0f, 1.0f }, 1);
         AgentSetFacing(1, { 1.0f, 0.0f }, c.code);
         MathVec2 dir;
         AgentGetDirection(1, &dir);
         // The unit vectors come from the base layer's coarse table.
         EXPECT_NEAR(c.x, dir.x, 4e-3) << c.code;
         EXPECT_NEAR(c.y, dir.y, 4e-3) << c.code;
-        EXPECT_EQ(INFINITY, Client(1).m_angle);
     }
     EXPECT_ASSERT(AgentSetFacing(1, { 1.0f, 0.0f }, 16), "facing <= AGENT_FACING_MASK");
-    // A move turns the agent by its facing code.
+    // A move turns the agent by its facing code; a move with code 0, as a
+    // walk by keys makes, leaves it facing the way it faced.
     AgentMoveToPoint(1, { 100.0f, 300.0f, 0, nullptr }, 1.0f, 4, 0);
     MathVec2 dir;
+    AgentGetDirection(1, &dir);
+    EXPECT_EQ(0.0f, dir.x);
+    EXPECT_EQ(-1.0f, dir.y);
+    AgentMoveToPoint(1, { 300.0f, 200.0f, 0, nullptr }, 1.0f, 0, 0);
     AgentGetDirection(1, &dir);
     EXPECT_EQ(0.0f, dir.x);
     EXPECT_EQ(-1.0f, dir.y);

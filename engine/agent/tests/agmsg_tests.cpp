@@ -178,9 +178,64 @@ TEST_F(AgentMsgTest, CreateTakesTheStopTimesIntoEachWorldsClock) {
     EXPECT_EQ(1234u, Sync(5).m_time);
     EXPECT_EQ(1234u, Client(5).m_time);
 
-    // A stop time that lands on 0, which means none, becomes 1.
-    ASSERT_EQ(1, Receive(CreateMoving(6, 100.0f, 300.0f, 100)));
+    // A stop time that lands on 0, which means none, becomes 1: ahead of
+    // clocks about to wrap, so that the move is still running.
+    SetClocks(0xFFFFFF00, 0xFFFFFE00);
+    ASSERT_EQ(1, Receive(CreateMoving(6, 100.0f, 300.0f, 0x100)));
+    EXPECT_EQ(0x100u, Sync(6).m_timeStopMovement);
     EXPECT_EQ(1u, Client(6).m_timeStopMovement);
+}
+
+// An agent that has stopped before it comes into view: its stop lies before
+// its time field. It is created; when the clocks have passed its stop it
+// stands where its move ended, so it may turn invisible, and when they have
+// yet to reach it the move is taken over and ends there.
+TEST_F(AgentMsgTest, AnAgentThatHasAlreadyStoppedIsCreatedNotRefused) {
+    struct Case {
+        uint32_t sync, client;
+        bool     running;
+    };
+    const Case cases[] = { { 10000, 9900, false }, { 8000, 7900, true } };
+    unsigned   agent   = 5;
+    for (const Case & c : cases) {
+        SetClocks(c.sync, c.client);
+        Words stopped = CreateMoving(agent, 100.0f, 100.0f, 9000);
+        stopped[18]   = 9500;  // time
+        ASSERT_EQ(1, Receive(stopped)) << agent;
+        EXPECT_EQ(c.running, Sync(agent).IsMoving()) << agent;
+        EXPECT_EQ(c.running, Client(agent).IsMoving()) << agent;
+        if (c.running) {
+            AdvanceSync(1000);
+            Update(1000);
+            EXPECT_FALSE(Sync(agent).IsMoving());
+            EXPECT_FALSE(Client(agent).IsMoving());
+        } else {
+            EXPECT_EQ(1, Receive({ 38, agent, AGENT_FLAG_COLLIDE | AGENT_FLAG_INVISIBLE }));
+        }
+        MapPoint point;
+        AgentGetPosition(&point, agent);
+        EXPECT_EQ(1100.0f, point.x) << agent;
+        EXPECT_EQ(100.0f, point.y) << agent;
+        EXPECT_EQ(1100.0f, Sync(agent).m_point.x) << agent;
+        MathVec2 velocity;
+        AgentGetVelocity(agent, &velocity);
+        EXPECT_EQ(0.0f, velocity.x) << agent;
+        ++agent;
+    }
+}
+
+// A maximum speed of zero is a move that never ends, -0 as +0: the time it
+// takes is an infinity of the zero's sign.
+TEST_F(AgentMsgTest, AMoveAtAMaximumSpeedOfZeroOfEitherSignNeverEnds) {
+    unsigned agent = 5;
+    for (float zero : { 0.0f, -0.0f }) {
+        Words create = Create(agent, 100.0f, 100.0f);
+        create[11]   = AgentBits(zero);
+        ASSERT_EQ(1, Receive(create));
+        ASSERT_EQ(1, Receive(MoveTo(agent, 600.0f, 100.0f)));
+        EXPECT_EQ(AgentGetSyncTimeMs() + AGENT_TIME_NEVER, Sync(agent).m_timeStopMovement) << zero;
+        ++agent;
+    }
 }
 
 TEST_F(AgentMsgTest, MoveChangesTheSyncTwinAndTheClientFollowsFromTheNextUpdate) {
@@ -270,14 +325,11 @@ TEST_F(AgentMsgTest, BrokenMessagesAreProtocolErrorsThatChangeNothing) {
     team[15]        = AgentBits(21.0f);
     Words def       = Create(6, 0.0f, 0.0f);
     def[3]          = 7;  // no owner
-    // Moves that would pin the agent to the world's edge: farther than the
-    // world is wide, or with their stop already passed; and a disc wider
-    // than a grid cell.
+    // Moves that would pin the agent to the world's edge, farther than the
+    // world is wide; and a disc wider than a grid cell.
     Words tooFast   = CreateMoving(6, 0.0f, 0.0f, 100);
     tooFast[20]     = AgentBits(1e30f);
     Words tooLong   = CreateMoving(6, 0.0f, 0.0f, 0x70000000);
-    Words passed    = CreateMoving(6, 0.0f, 0.0f, 100);
-    passed[18]      = 200;
     Words wide      = Create(6, 0.0f, 0.0f);
     wide[13]        = AgentBits(4096.0f);
     Words racing    = Create(6, 0.0f, 0.0f);  // its sums overflow
@@ -294,7 +346,6 @@ TEST_F(AgentMsgTest, BrokenMessagesAreProtocolErrorsThatChangeNothing) {
         def,
         tooFast,
         tooLong,
-        passed,
         wide,
         racing,
         MoveTo(5, nan, 0.0f),

@@ -2,6 +2,7 @@
 
 #include "testing/qvtest.h"
 
+#include <deque>
 #include <vector>
 
 namespace {
@@ -138,14 +139,73 @@ TEST_F(AgentTimerTest, MisuseIsFatal) {
     past.target = 99;
     EXPECT_ASSERT(m_queue.Insert(&past), "delay >= 0");
     EXPECT_ASSERT(m_queue.Advance(0x80000000u), "(int) elapsedMs >= 0");
+}
 
-    // A timer that never moves on stops the world at the limit.
+// A burst of timers due at one instant, as a server's flood of agents makes
+// them, runs over several steps: each step a bounded share, every timer once
+// in key order, and the time the held steps owe comes after them.
+TEST_F(AgentTimerTest, ABurstAtOneInstantRunsOverLaterStepsAndCatchesUp) {
+    for (unsigned count : { 4095u, 4096u, 10000u, 65000u }) {
+        SCOPED_TRACE(count);
+        s_runs.clear();
+        s_runTimes.clear();
+        m_queue.SetTime(1000);
+        std::deque<LogTimer> burst;
+        for (unsigned i = 0; i < count; ++i)
+            burst.emplace_back(count - i);
+        for (LogTimer & timer : burst)
+            Put(m_queue, timer, 1000);
+        LogTimer after(count + 1);
+        Put(m_queue, after, 1020);
+
+        unsigned steps = 0;
+        int      next  = m_queue.Advance(50);
+        for (++steps; s_runs.size() < count && steps <= count; ++steps) {
+            EXPECT_EQ(0, next);
+            EXPECT_EQ(1000u, m_queue.GetTime()) << "the clock waits while timers are due";
+            next = m_queue.Advance(0);
+        }
+        EXPECT_EQ((count + 4094) / 4095, steps) << "4095 expiries a step";
+        ASSERT_EQ(count + 1, s_runs.size());
+        for (unsigned i = 0; i < count; ++i)
+            ASSERT_EQ(i + 1, s_runs[i]);
+        EXPECT_EQ(1020u, s_runTimes.back()) << "a later timer still runs at its own time";
+        EXPECT_EQ(1050u, m_queue.GetTime()) << "the owed time is caught up";
+        EXPECT_EQ(-1, next);
+    }
+}
+
+// Expiries past the warning count bar new timers at that instant only while
+// the step runs: the next message may put one there.
+TEST_F(AgentTimerTest, AfterAStepOfManyExpiriesATimerMayBePutAtThatInstant) {
+    m_queue.SetTime(1000);
+    std::deque<LogTimer> burst;
+    for (unsigned i = 0; i < 3500; ++i)
+        Put(m_queue, burst.emplace_back(i + 1), 1000);
+    EXPECT_EQ(-1, m_queue.Advance(0));
+    ASSERT_EQ(3500u, s_runs.size());
+    LogTimer late(9999);
+    Put(m_queue, late, 1000);
+    EXPECT_EQ(-1, m_queue.Advance(0));
+    EXPECT_EQ(9999u, s_runs.back());
+}
+
+// A timer that never moves on holds its world's clock, not the program.
+TEST_F(AgentTimerTest, ATimerThatNeverMovesOnHoldsTheClock) {
     struct Stuck : AgentTimer {
-        void OnTimer () override {}
+        void OnTimer () override { ++runs; }
+        unsigned runs = 0;
     } stuck;
+    m_queue.SetTime(100);
     stuck.target = 100;
     m_queue.Insert(&stuck);
-    EXPECT_ASSERT(m_queue.Advance(0), "repsAtTime < AGENT_TIMER_REPS_LIMIT");
+    EXPECT_EQ(0, m_queue.Advance(5));
+    EXPECT_EQ(4095u, stuck.runs);
+    EXPECT_EQ(0, m_queue.Advance(5));
+    EXPECT_EQ(100u, m_queue.GetTime());
+    AgentTimerCancel(&stuck);
+    EXPECT_EQ(-1, m_queue.Advance(0));
+    EXPECT_EQ(110u, m_queue.GetTime());
 }
 
 TEST_F(AgentTimerTest, ScheduleUsesTheSyncQueueAndMovesALinkedTimer) {

@@ -129,8 +129,7 @@ unsigned ContextCommand (IDx9::DxContext * context, const DdiCommand * cmd) {
                 return DDI_ERR_NO_DEVICE;
             break;
         default:
-            // Opcode 19, 25 at top level, 31, those above 34, and the
-            // commands whose handlers are not built yet.
+            // Opcodes 19, 31 and those above 34, and 25 outside a batch.
             return DDI_ERR_UNKNOWN_COMMAND;
     }
     switch (cmd->opcode) {

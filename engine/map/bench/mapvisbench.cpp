@@ -62,6 +62,7 @@ int main () {
     for (uint32_t y = 0; y <= terrain->dims.y; ++y)
         for (uint32_t x = 200; x < 210; ++x)
             terrain->mapMgr.heights.Cell(x, y) = -2500;
+    PropSet(PROP_SLOT_MAP, map);
     MapVisReset();
     bool recomputed = false, water = false;
     const double cheap = BestPerSecond([&](unsigned i) {
@@ -70,7 +71,7 @@ int main () {
     const double recast = BestPerSecond([&](unsigned i) {
         MapVisUpdate(map, { (float) (i % 2) * 192, 0, -1000 }, 0, &recomputed, &water);
     });
-    MapDataDestroy(map);
+    MapClose();
 
     MapLoad(L"(null)", 0, nullptr, 0);
     TArray<HGrModel> models;

@@ -279,6 +279,7 @@ TEST_F(MapTest, NullNameCreatesTheDefaultMapWithoutFileOrLog) {
     MapTestLog log;
     EXPECT_EQ(1, MapLoad(L"(null)", 0, nullptr, 0));
     EXPECT_EQ(1, MapIsCreated());
+    EXPECT_EQ(0, MapIsFallback()) << "asked for, not standing in";
     ExpectRect({ -3072, -3072, 3072, 3072 }, Rect());
     const std::vector<std::wstring> lines = log.Take();
     EXPECT_TRUE(lines.empty()) << Join(lines);
@@ -454,6 +455,7 @@ TEST_F(MapTest, BloatCopiesChunksAndReportsEqualSteps) {
     HandleClose(riff);
 
     EXPECT_EQ(1, MapLoad(m_path, 0, nullptr, 0));
+    EXPECT_EQ(0, MapIsFallback());
     ExpectRect({ 0, 0, 3072, 3072 }, Rect());
     const uint32_t * guid = MapGetCurrent()->params.guid;
     EXPECT_EQ((std::vector<uint32_t>{ 1, 2, 3, 4 }), std::vector<uint32_t>(guid, guid + 4));
@@ -514,7 +516,9 @@ TEST_F(MapTest, ADiskPathIsNeverBloatedAgain) {
     InEventContext(false, [&] {
         MapTestLog log;
         EXPECT_EQ(1, MapLoad(L"no such folder\\none.map", 0, nullptr, 0));
+        EXPECT_EQ(1, MapIsFallback()) << "the caller can tell the stand-in";
         MapClose();
+        EXPECT_EQ(0, MapIsFallback());
         std::vector<std::wstring> lines = log.Take();
         ASSERT_EQ(2u, lines.size()) << Join(lines);
         EXPECT_NE(std::wstring::npos, lines[0].find(L"Map 'no such folder\\none.map' failed to load"));

@@ -3,11 +3,14 @@
 // test provokes.
 
 #include "base/rtl/log.h"
+#include "base/rtl/mem.h"
+#include "base/rtl/prop.h"
 #include "base/services/riff.h"
 #include "engine/map/mapdata.h"
 #include "engine/map/mapparams.h"
 #include "testing/world/worldput.h"
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -74,6 +77,27 @@ inline Bytes ClientMap (const MapRect & rect = { -3072, -3072, 3072, 3072 }, uin
                                            { MapChunkId(MAP_CHUNK_PARAMS, false, MAP_STAGE_BLOAT),
                                              ParamsData(rect, flags) } });
 }
+
+// The thread's current map for its lifetime, with the test's own terrain as
+// its ground and nothing else: what the map's ground forwards read.
+class MapTestCurrentGround {
+public:
+    explicit MapTestCurrentGround (TerrainRecord * terrain) : m_map(new (MEM_ALLOC_ZERO(sizeof(Map))) Map()) {
+        m_map->type    = MAP_TYPE_CLIENT;
+        m_map->terrain = terrain;
+        PropSet(PROP_SLOT_MAP, m_map);
+    }
+    ~MapTestCurrentGround () {
+        PropSet(PROP_SLOT_MAP, nullptr);
+        m_map->~Map();
+        MemFree(m_map);
+    }
+    MapTestCurrentGround (const MapTestCurrentGround &)             = delete;
+    MapTestCurrentGround & operator= (const MapTestCurrentGround &) = delete;
+
+private:
+    Map * m_map;
+};
 
 // Every log line from its construction on, but the stand-ins' calls.
 class MapTestLog {

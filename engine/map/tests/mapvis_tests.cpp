@@ -1,5 +1,6 @@
 #include "engine/map/mapvis.h"
 
+#include "base/rtl/prop.h"
 #include "engine/gr/tests/grtest.h"
 #include "engine/map/mapdata.h"
 #include "engine/map/tests/maptest.h"
@@ -28,7 +29,7 @@ protected:
     }
     void TearDown () override {
         if (m_map)
-            MapDataDestroy(m_map);
+            MapClose();
         MapVisReset();
         GrTest::TearDown();
     }
@@ -36,6 +37,7 @@ protected:
         MapProgress progress(nullptr, 0);
         m_map = MapDataCreate(MAP_TYPE_CLIENT, { side, side }, &progress);
         ASSERT_TRUE(m_map && m_map->terrain);
+        PropSet(PROP_SLOT_MAP, m_map);
     }
     // Vertex columns x0 .. x1 - 1 of every row at height z.
     void Columns (uint32_t x0, uint32_t x1, float z) {

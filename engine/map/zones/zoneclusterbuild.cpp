@@ -7,7 +7,7 @@
 #include "base/rtl/handle.h"
 #include "engine/gr/gr.h"
 #include "engine/gr/grxform.h"
-#include "engine/terrain/terrain.h"
+#include "engine/map/map.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,14 +54,19 @@ void CloseModel (ZoneCluster * cluster) {
 }
 
 // The light texture of the terrain chunk that holds the block, counted in
-// vertices from the map's west and north edges.
+// vertices from the map's west and north edges. The light maps cover the
+// tiles, one fewer than the vertices a side.
 HGrTexture BlockLightTexture (Zones * zones, int32_t x0, int32_t y0) {
+    if (!zones->terrain)
+        return nullptr;
     const ZoneLevel & l  = zones->map.levels[0];
     const int64_t     vx = (int64_t) x0 - l.bounds.x0;
     const int64_t     vy = (int64_t) l.bounds.y1 - (y0 + (int32_t) ZONE_BLOCK_CELLS);
-    if (!zones->terrain || vx < 0 || vy < 0 || vx >= zones->terrain->dims.x || vy >= zones->terrain->dims.y)
+    MapGridRect       vertices;
+    MapGetVertexRect(&vertices);
+    if (vx < 0 || vy < 0 || vx + 1 >= vertices.x1 || vy + 1 >= vertices.y1)
         return nullptr;
-    return TrnGetLightTexture(zones->terrain, { (uint32_t) vx, (uint32_t) vy }, nullptr);
+    return MapGetTerrainLightTexture({ (uint32_t) vx, (uint32_t) vy });
 }
 
 } // namespace

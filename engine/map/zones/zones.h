@@ -59,6 +59,8 @@ void    ZonesDestroy (Zones * zones);
 
 // The ground the population stands models on; until it is set no cell
 // yields anything. The terrain must outlive the zones or be reset to null.
+// The groundcover clusters take its light maps through the map: the zones
+// are updated while their map, with that terrain, is the current one.
 void ZonesSetTerrain (Zones * zones, TerrainRecord * terrain);
 
 // Once a frame: slides the windows with the eye and rebuilds the visible

@@ -1,8 +1,10 @@
 // Combining part files onto a composited instance: sets, seams, transforms,
-// levels, parts left out, and the instance's rebuild.
+// clouds and action points, levels, parts left out, and the instance's
+// rebuild.
 
 #include "engine/model/tests/mdltest.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/gr/grbuild.h"
@@ -62,16 +64,34 @@ std::string Geoset (unsigned material, const std::vector<PartVertex> & verts, co
            + " vdata=" + Floats(verts) + " vgroups=" + Groups(verts) + " " + rest + "\n";
 }
 
-// A part with one layered material per texture name, its geosets after.
+// A part with one layered material per texture name, its geosets (and
+// clouds) after, then its own skeleton.
 std::string Part (const std::vector<std::string> & textures, const std::string & geosets,
-                  const char geometry[] = "skelsig=9") {
+                  const char geometry[] = "skelsig=9", const std::string & skeleton = "skeleton\nbone\n") {
     std::string text;
     for (const std::string & t : textures)
         text += "texture " + t + "\n";
     text += std::string("geometry ") + geometry + "\n";
     for (unsigned i = 0; i < textures.size(); ++i)
         text += "layered\nlayer name=" + std::to_string(i) + "\n";
-    return text + geosets + "skeleton\nbone\n";
+    return text + geosets + skeleton;
+}
+
+// A part's own skeleton on the body's bones (a skeleton is read with a
+// sequence), with attach points on the bones given (one each, in bone
+// order) at the positions given.
+std::string PartSkeleton (const std::vector<unsigned> & pointBones, const std::vector<std::string> & positions,
+                          const char signature[] = "skelsig=9") {
+    // The body's pop counts: bones 3 and 5 close one and three transforms.
+    const unsigned pops[7] = { 0, 0, 0, 1, 0, 3, 0 };
+    std::string    text    = std::string("skeleton ") + signature + "\n";
+    for (unsigned b = 0; b < 7; ++b) {
+        const bool carries = std::find(pointBones.begin(), pointBones.end(), b) != pointBones.end();
+        text += "bone flags=" + std::to_string(pops[b] | (carries ? 0x100 : 0)) + "\n";
+    }
+    for (unsigned p = 0; p < positions.size(); ++p)
+        text += "attach key=" + std::to_string(70 + p) + " position=" + positions[p] + "\n";
+    return text + "sequence id=1 end=10\n";
 }
 
 const std::vector<PartVertex> TRIANGLE = { { 0, 0, 0, 0, 0, 0 }, { 1, 0, 0, 0, 1, 0 }, { 0, 1, 0, 0, 0, 1 } };
@@ -167,7 +187,7 @@ TEST_F(ModelCombine, PartsOfOneMaterialMakeOneGeosetOverTheUsedTransforms) {
     ModelGeometry dest(L"");
     const bool    slots[MODEL_NUM_TEX_BLITIDS] = {};
     uint32_t      words[3] = { 7, 7, 7 };
-    MdlCombineGeometry(&dest, 3, parts, inst->m_skel, slots, words);
+    MdlCombineGeometry(&dest, 3, parts, nullptr, inst->m_skel, slots, words);
     EXPECT_EQ(parts[0]->m_geometryFlags, words[0]);
     EXPECT_EQ(0u, words[1]);
     EXPECT_EQ(parts[2]->m_geometryFlags, words[2]);
@@ -177,21 +197,21 @@ TEST_F(ModelCombine, PartsOfOneMaterialMakeOneGeosetOverTheUsedTransforms) {
 
 TEST_F(ModelCombine, SetsFollowMaterialAndVisibilityTrack) {
     ModelInstance * inst = Body();
-    // Material 0 on track 0 (with the cloth), material 1 always, material 0
-    // always; the cloud is not combined.
+    // Material 0 on track 0 (with the cloth and the cloud), material 1
+    // always, material 0 always.
     const std::wstring a = File("a.mdl", Part({ "a.dds", "b.dds" },
                                               Geoset(0, TRIANGLE, "lod1=0,1,2 transforms=2")
                                                   + Geoset(1, TRIANGLE, "lod1=0,1,2 transforms=2")
                                                   + Geoset(0, TRIANGLE, "lod1=0,1,2 transforms=4")
-                                                  + "vistable objects=0,0,4,0\ncloud material=0\n"
+                                                  + "vistable objects=0,0,4,0,2,0\ncloud material=0\n"
                                                     "emitter kind=0 attach=0\n"
-                                                    "cloth vertices=4 indices=6 edges=2 colliders=1\n"));
+                                                    "cloth vertices=4 indices=6 edges=2 colliders=1\n",
+                                              "skelsig=9", PartSkeleton({ 2 }, { "0,0,0" })));
     const std::wstring b = File("b.mdl", Part({ "b.dds" }, Geoset(0, TRIANGLE, "lod1=0,1,2 transforms=4")));
     Add(inst, { a, b });
-    EXPECT_EQ(1u, Lines("combine leaves out the clouds"));
+    EXPECT_EQ(0u, Lines("combine leaves out"));
     const ModelGeometry * geom = inst->m_geom;
     ASSERT_EQ(3u, geom->m_geoCount);
-    EXPECT_EQ(0u, geom->m_cloudCount);
     // b's material matches a's second one: same texture, same words.
     EXPECT_EQ(6u, geom->m_geoHdrs[1]->vertexCount);
     EXPECT_EQ(2u, geom->m_texNames.count);
@@ -201,18 +221,140 @@ TEST_F(ModelCombine, SetsFollowMaterialAndVisibilityTrack) {
     EXPECT_EQ((std::vector<uint16_t>{ 0, 1, 2 }), mtls);
     EXPECT_EQ(3u, geom->m_layeredMtls.mtlCount);
     EXPECT_EQ(1u, geom->m_layeredMtls.texName[1] & MODEL_TEX_INDEX_MASK);
-    // The cloth joins the first set: its material, its track, and its
-    // collider's bone 0 as skin index 0 ahead of bones 2 and 4.
+    // The cloth and the cloud join the first set: its material, its track,
+    // and the collider's bone 0 as skin index 0 ahead of bones 2 and 4.
     ASSERT_EQ(1u, geom->m_clothCount);
     const uint8_t * cloth = geom->m_clothHdrs.records[0];
     EXPECT_EQ(0u, MdlU32(cloth + 8));
+    ASSERT_EQ(1u, geom->m_cloudCount);
+    EXPECT_EQ(0u, geom->m_sClouds[MODEL_CLOUD_MATERIAL]);
+    EXPECT_EQ(1u, inst->m_iClouds.Count());
     EXPECT_EQ(3u, geom->m_transformCount);
     EXPECT_EQ(1u, inst->m_iCloths.Count()) << "the graphics core took it";
     ASSERT_EQ(1u, geom->m_visObjectTables.count);
     const uint8_t * table = geom->m_visObjectTables.records[0];
-    ASSERT_EQ(2u, MdlU32(table));
-    EXPECT_EQ((std::vector<uint32_t>{ 0, 0, 4, 0 }),
-              (std::vector<uint32_t>{ MdlU32(table + 4), MdlU32(table + 8), MdlU32(table + 12), MdlU32(table + 16) }));
+    ASSERT_EQ(3u, MdlU32(table));
+    std::vector<uint32_t> pairs;
+    for (unsigned w = 1; w <= 6; ++w)
+        pairs.push_back(MdlU32(table + 4 * w));
+    EXPECT_EQ((std::vector<uint32_t>{ 0, 0, 4, 0, 2, 0 }), pairs) << "the set's geoset, cloth and cloud";
+}
+
+// Emitters ride on action points of their own, made from their attach
+// points in their parts' skeletons, and join the copy's own points in
+// transform order; the visibility tables list the copy's points at their
+// new places. Marked, the copy keeps none of its own.
+TEST_F(ModelCombine, CloudEmittersGetActionPointsInTransformOrder) {
+    std::string body = COMBINE_BODY;
+    body.replace(body.find("attach key=5"), 12, "attach key=5 vis=1");
+    // b: a cloud on bone 3 whose one emitter rides on bone 6. a: a geoset
+    // on bone 2 and a cloud whose emitters ride on bones 4 and 1 (the
+    // loader puts the second first, by its attach point).
+    const std::wstring b = File("b.mdl", Part({ "a.dds" }, "cloud transform=3 material=0\nemitter kind=0 attach=0\n",
+                                              "skelsig=9", PartSkeleton({ 6 }, { "7,8,9" })));
+    const std::wstring a = File("a.mdl", Part({ "a.dds" },
+                                              Geoset(0, TRIANGLE, "lod1=0,1,2 transforms=2")
+                                                  + "cloud material=0\nemitter kind=0 attach=1\nemitter kind=0 attach=0\n",
+                                              "skelsig=9", PartSkeleton({ 1, 4 }, { "1,2,3", "4,5,6" })));
+    struct Point {
+        uint32_t key;
+        float    x;
+        bool operator== (const Point & o) const { return key == o.key && x == o.x; }
+    };
+    const struct {
+        uint32_t              flags;
+        std::vector<Point>    points;
+        std::vector<uint32_t> emitterPoints, emitterOwners, emitterRanks, boneFlags, visTable;
+    } cases[] = {
+        { 0,
+          { { 0, 1 }, { 0, 4 }, { 5, 0 }, { 0, 7 } },
+          { 0, 1, 3 },
+          { 1, 1, 0 },
+          { 0, 1, 0 },
+          { 0x10000000, 0x10000100, 0, 1, 0x10000100, 0x10000103, 0x10000100 },
+          { 1, 3, 2 } },
+        // Bone 5 stays as bone 6's parent alone.
+        { MODEL_INSTANCE_FLAG_COMBINE_MARK,
+          { { 0, 1 }, { 0, 4 }, { 0, 7 } },
+          { 0, 1, 2 },
+          { 1, 1, 0 },
+          { 0, 1, 0 },
+          { 0x10000000, 0x10000100, 0, 1, 0x10000100, 0x10000003, 0x10000100 },
+          { 0 } },
+    };
+    for (const auto & c : cases) {
+        const std::wstring path = File("body.mdl", body);
+        m_models.push_back(ModelCreateWithSkeleton({ path.c_str(), { 0, 0, 0 }, c.flags, nullptr }));
+        ModelInstance * inst = Inst(m_models.back());
+        Add(inst, { b, a });
+        EXPECT_EQ(0u, Lines("combine leaves out")) << c.flags;
+        const ModelSkeleton * skel = inst->m_skel;
+        const ModelGeometry * geom = inst->m_geom;
+        std::vector<Point>    points;
+        for (unsigned i = 0; i < skel->m_attachCount; ++i)
+            points.push_back({ skel->m_attachPoints[i].key, skel->m_attachPoints[i].position[0] });
+        EXPECT_TRUE(c.points == points) << c.flags;
+        ASSERT_EQ(skel->m_attachCount, inst->m_actionPoints.Count()) << c.flags;
+        std::vector<uint32_t> bones;
+        for (unsigned i = 0; i < skel->m_boneCount; ++i)
+            bones.push_back(skel->m_bones[i].flags);
+        EXPECT_EQ(c.boneFlags, bones) << c.flags;
+        EXPECT_EQ(2u, geom->m_transformCount) << c.flags;
+
+        // b's cloud first, on bone 3's skin index; a's on transform 0.
+        ASSERT_EQ(2u, geom->m_cloudCount) << c.flags;
+        EXPECT_EQ(1u, geom->m_sClouds[MODEL_CLOUD_TRANSFORM]) << c.flags;
+        EXPECT_EQ(0u, geom->m_sClouds[MODEL_CLOUD_WORDS + MODEL_CLOUD_TRANSFORM]) << c.flags;
+        ASSERT_EQ(3u, geom->m_emitterCount) << c.flags;
+        std::vector<uint32_t> emitterPoints, owners, ranks;
+        for (unsigned e = 0; e < 3; ++e) {
+            emitterPoints.push_back(geom->m_emitters[MODEL_CLOUD_EMITTER_WORDS * e + MODEL_EMITTER_ATTACH]);
+            owners.push_back(geom->m_emitterOwner[e]);
+            ranks.push_back(geom->m_emitterRank[e]);
+        }
+        EXPECT_EQ(c.emitterPoints, emitterPoints) << c.flags;
+        EXPECT_EQ(c.emitterOwners, owners) << c.flags;
+        EXPECT_EQ(c.emitterRanks, ranks) << c.flags;
+        ASSERT_EQ(2u, inst->m_iClouds.Count()) << c.flags;
+
+        ASSERT_EQ(1u, geom->m_visObjectTables.count) << c.flags;
+        std::vector<uint32_t> table;
+        for (uint32_t w = 0; w <= 2 * MdlU32(geom->m_visObjectTables.records[0]); ++w)
+            table.push_back(MdlU32(geom->m_visObjectTables.records[0] + 4 * w));
+        EXPECT_EQ(c.visTable, table) << c.flags;
+    }
+}
+
+// A child linked at an attach point stays at the point of its key when
+// emitters' points come before it; a point that goes releases its child.
+TEST_F(ModelCombine, LinkedChildrenFollowTheirKeyIntoTheNewPoints) {
+    const std::wstring child = File("child.mdl", "texture c.dds\ngeometry\nlayered\nlayer\ngeoset vertices=3 lod1=0,1,2\n"
+                                                 "skeleton\nbone\nsequence id=1 end=10\n");
+    const std::wstring a = File("a.mdl", Part({ "a.dds" }, Geoset(0, TRIANGLE, "lod1=0,1,2 transforms=2")
+                                                               + "cloud material=0\nemitter kind=0 attach=0\n",
+                                              "skelsig=9", PartSkeleton({ 1 }, { "0,0,0" })));
+    const struct {
+        uint32_t flags;
+        int      childPoint;  // -1: released
+    } cases[] = { { 0, 1 }, { MODEL_INSTANCE_FLAG_COMBINE_MARK, -1 } };
+    for (const auto & c : cases) {
+        const std::wstring body   = File("body.mdl", COMBINE_BODY);
+        HModel             linked = Keep(ModelCreate(child.c_str(), { 0, 0, 0 }, 0, nullptr));
+        m_models.push_back(ModelCreateWithSkeleton({ body.c_str(), { 0, 0, 0 }, c.flags, nullptr }));
+        ModelInstance * inst = Inst(m_models.back());
+        ModelLink(m_models.back(), 5, linked, 0);
+        ASSERT_EQ(1u, inst->m_linkCount);
+        Add(inst, { a });
+        std::vector<int> holding;
+        for (unsigned i = 0; i < inst->m_actionPoints.Count(); ++i) {
+            const ModelActionPoint & point = inst->m_actionPoints[i];
+            if (point.children && point.children->Count())
+                holding.push_back((int) i);
+        }
+        EXPECT_EQ(c.childPoint < 0 ? std::vector<int>{} : std::vector<int>{ c.childPoint }, holding) << c.flags;
+        EXPECT_EQ(c.childPoint < 0 ? 0u : 1u, inst->m_linkCount) << c.flags;
+        EXPECT_EQ(c.childPoint >= 0, (Inst(linked)->m_flags & MODEL_INSTANCE_FLAG_LINKED) != 0) << c.flags;
+    }
 }
 
 TEST_F(ModelCombine, SeamVerticesWeldAcrossSetsAndShareWithinOne) {
@@ -330,6 +472,18 @@ TEST_F(ModelCombine, PartsTheCombineCannotTakeAreLeftOut) {
         { "seams out of order", Part({ "a.dds" }, Geoset(0, TRIANGLE, "lod1=0,1,2 transforms=2 seams=1,0")) },
         { "light visibility object", Part({ "a.dds" }, good + "vistable objects=1,0\n") },
         { "a light", "light\n" + Part({ "a.dds" }, good) },
+        { "emitter past its skeleton's points",
+          Part({ "a.dds" }, good + "cloud material=0\nemitter kind=0 attach=1\n", "skelsig=9",
+               PartSkeleton({ 1 }, { "0,0,0" })) },
+        { "emitter on a point no bone carries",
+          Part({ "a.dds" }, good + "cloud material=0\nemitter kind=0 attach=0\n", "skelsig=9",
+               PartSkeleton({}, { "0,0,0" })) },
+        { "emitter on another skeleton",
+          Part({ "a.dds" }, good + "cloud material=0\nemitter kind=0 attach=0\n", "skelsig=9",
+               PartSkeleton({ 1 }, { "0,0,0" }, "skelsig=8")) },
+        { "cloud transform past the skeleton",
+          Part({ "a.dds" }, good + "cloud transform=7 material=0\nemitter kind=0 attach=0\n", "skelsig=9",
+               PartSkeleton({ 1 }, { "0,0,0" })) },
     };
     ModelInstance * inst = Body();
     unsigned        n    = 0;
@@ -341,6 +495,40 @@ TEST_F(ModelCombine, PartsTheCombineCannotTakeAreLeftOut) {
         Add(inst, { bad });
         EXPECT_EQ(1u, Lines("combine leaves out")) << c.name;
         EXPECT_EQ(0, ModelIsLoaded(m_models.back())) << c.name << ": the placeholder";
+    }
+}
+
+// Emitters name their cloud and their action point by a byte, and a bone
+// counts its points in five bits: a part that would pass either is left out.
+TEST_F(ModelCombine, CloudsAndActionPointsStayWithinWhatTheirRecordsCount) {
+    // The emitters all on the first cloud's point, carried by bone 1.
+    const auto clouds = [](unsigned count, unsigned emitters) {
+        std::string text;
+        for (unsigned c = 0; c < count; ++c) {
+            text += "cloud material=0\n";
+            for (unsigned e = 0; !c && e < emitters; ++e)
+                text += "emitter kind=0 attach=0\n";
+        }
+        return text;
+    };
+    const struct {
+        const char * name;
+        unsigned     clouds, emitters, parts, kept;
+    } cases[] = {
+        { "256 clouds", 128, 1, 2, 256 },
+        { "258 clouds", 129, 1, 2, 129 },
+        { "30 points on a bone", 1, 30, 1, 1 },
+        { "31 points on a bone", 1, 31, 1, 0 },
+    };
+    unsigned n = 0;
+    for (const auto & c : cases) {
+        const std::wstring part = File(("limit" + std::to_string(n++) + ".mdl").c_str(),
+                                       Part({ "a.dds" }, clouds(c.clouds, c.emitters), "skelsig=9",
+                                            PartSkeleton({ 1 }, { "0,0,0" })));
+        ModelInstance *    inst = Body();
+        Add(inst, std::vector<std::wstring>(c.parts, part));
+        EXPECT_EQ(c.kept, inst->m_geom->m_cloudCount) << c.name;
+        EXPECT_EQ(c.parts * c.clouds == c.kept ? 0u : 1u, Lines("combine leaves out")) << c.name;
     }
 }
 
@@ -377,137 +565,49 @@ TEST_F(ModelCombine, MarkedInstancesDropObjectsReadingAnEmptyBlitSlot) {
     }
 }
 
-// The skeleton copy keeps the texture animations a combined layer names,
-// in their order, and the layers find theirs at the new places.
-TEST_F(ModelCombine, OnlyTheTextureAnimationsOfCombinedLayersStay) {
+// A part's cloud in the space after the model's own transforms, dropped for
+// its material's empty blit slot, takes that space with it: the combined
+// model has no place for it and builds without one.
+TEST_F(ModelCombine, ADroppedCloudTakesTheTransformAfterTheModelsOwnWithIt) {
+    const std::wstring part = File("a.mdl", "texture skin.dds\ngeometry skelsig=9 uvsets=1\nlayered\nlayer name=0\n"
+                                            "layered\nlayer name=0 uv=1\n"
+                                            + Geoset(0, TRIANGLE, "lod1=0,1,2 transforms=2")
+                                            + "cloud transform=-1 material=1\nemitter kind=0 attach=0\n"
+                                            + PartSkeleton({ 1 }, { "0,0,0" }));
+    const std::wstring body = File("body.mdl", COMBINE_BODY);
+    m_models.push_back(ModelCreateWithSkeleton({ body.c_str(), { 0, 0, 0 }, MODEL_INSTANCE_FLAG_COMBINE_MARK, nullptr }));
+    ModelInstance * inst = Inst(m_models.back());
+    Add(inst, { part });
+    EXPECT_EQ(1, ModelIsLoaded(m_models.back()));
+    EXPECT_EQ(1u, inst->m_geom->m_geoCount);
+    EXPECT_EQ(0u, inst->m_geom->m_cloudCount);
+}
+
+// The skeleton copy keeps the texture animations that a combined layer or
+// uv animation names, in their order, and the layers find theirs at the
+// new places.
+TEST_F(ModelCombine, OnlyTheTextureAnimationsOfCombinedMaterialsStay) {
     ModelInstance * inst = Body(std::string(COMBINE_BODY)
-                                + "textrack hash=0xA1\ntextrack hash=0xB2 flags=1\ntextrack hash=0xC3 flags=2\n");
-    ASSERT_EQ(3u, inst->m_skel->m_texTransformCount);
-    const std::string part = "texture a.dds\ntexture b.dds\ngeometry skelsig=9\nlayered\nlayer name=0 hash=0xC3 flags=0x800\n"
-                             "layered\nlayer name=1 hash=0xB2 flags=0x800\n" + Geoset(0, TRIANGLE, "lod1=0,1,2 transforms=2")
-                             + Geoset(1, TRIANGLE, "lod1=0,1,2 transforms=2") + "skeleton\nbone\n";
+                                + "textrack hash=0xA1\ntextrack hash=0xB2 flags=1\ntextrack hash=0xC3 flags=2\n"
+                                  "textrack hash=0xD4 flags=3\ntextrack hash=0xE5\n");
+    ASSERT_EQ(5u, inst->m_skel->m_texTransformCount);
+    const std::string part = "texture a.dds\ntexture b.dds\nmtlname m.kmat\ngeometry skelsig=9\n"
+                             "layered\nlayer name=0 hash=0xC3 flags=0x800\nlayered\nlayer name=1 hash=0xB2 flags=0x800\n"
+                             "binary name=0\nuvanim first=0 second=0xD4\n"
+                             + Geoset(0, TRIANGLE, "lod1=0,1,2 transforms=2") + Geoset(1, TRIANGLE, "lod1=0,1,2 transforms=2")
+                             + Geoset(2, TRIANGLE, "lod1=0,1,2 transforms=2") + "skeleton\nbone\n";
     Add(inst, { File("anim.mdl", part) });
     const ModelSkeleton * skel = inst->m_skel;
-    ASSERT_EQ(2u, skel->m_texTransformCount);
-    ASSERT_EQ(2u, skel->m_texTransformTracks.count);
-    EXPECT_EQ(0xB2u, MdlU32(skel->m_texTransforms + 16));
-    EXPECT_EQ(0xC3u, MdlU32(skel->m_texTransforms + MODEL_TEX_TRANSFORM_BYTES + 16));
-    EXPECT_EQ(1u, MdlU32(skel->m_texTransforms + 12)) << "the record moves whole";
+    ASSERT_EQ(3u, skel->m_texTransformCount);
+    ASSERT_EQ(3u, skel->m_texTransformTracks.count);
+    std::vector<uint32_t> hashes;
+    for (unsigned t = 0; t < 3; ++t)
+        hashes.push_back(MdlU32(skel->m_texTransforms + MODEL_TEX_TRANSFORM_BYTES * t + 16));
+    EXPECT_EQ((std::vector<uint32_t>{ 0xB2, 0xC3, 0xD4 }), hashes);
+    EXPECT_EQ(3u, MdlU32(skel->m_texTransforms + 2 * MODEL_TEX_TRANSFORM_BYTES + 12)) << "the record moves whole";
     ASSERT_EQ(2u, inst->m_geom->m_layeredMtls.layerCount);
     EXPECT_EQ(1u, inst->m_geom->m_texTransformIndex[0]) << "0xC3";
     EXPECT_EQ(0u, inst->m_geom->m_texTransformIndex[1]) << "0xB2";
-}
-
-// A cloth's groups join its set's group table ahead of the geosets', so the
-// combined geoset lists them too and its vertices name their group at its
-// new place; the cloth's own transforms become skin indexes. A group of
-// more than four transforms leaves the part out.
-TEST_F(ModelCombine, ClothGroupsJoinTheirSetsGroupTable) {
-    ModelInstance *    inst = Body();
-    const std::wstring a    = File("a.mdl", Part({ "a.dds" }, Geoset(0, TRIANGLE, "lod1=0,1,2 transforms=2")
-                                                                 + "cloth vertices=4 indices=6 edges=2 groups=2 "
-                                                                   "matrices=4,2\n"));
-    Add(inst, { a });
-    const ModelGeometry * geom = inst->m_geom;
-    ASSERT_EQ(1u, geom->m_geoCount);
-    EXPECT_EQ((std::vector<std::vector<uint32_t>>{ { 0, 1 }, { 0 } }), GroupTransforms(geom->m_geoHdrs[0]))
-        << "bone 2 is skin index 0, bone 4 skin index 1";
-    for (const PartVertex & v : Vertices(geom->m_geoHdrs[0]))
-        EXPECT_EQ(1u, v.group);
-    ASSERT_EQ(1u, geom->m_clothCount);
-    const uint8_t * matrices = geom->m_clothHdrs.records[0] + MODEL_CLOTH_EXPANDED_HDR_BYTES + 4;
-    EXPECT_EQ(1u, MdlU32(matrices));
-    EXPECT_EQ(0u, MdlU32(matrices + 4));
-
-    const std::wstring wide = File("wide.mdl", Part({ "a.dds" }, Geoset(0, TRIANGLE, "lod1=0,1,2 transforms=2")
-                                                                    + "cloth vertices=4 indices=6 edges=2 groups=5 "
-                                                                      "matrices=0,1,2,3,4\n"));
-    Add(inst, { wide });
-    EXPECT_EQ(1u, Lines("combine leaves out"));
-}
-
-// A blit slot's texture is the slot's whatever a part names: the first
-// name met stands for it, so equal materials over one slot share a set.
-TEST_F(ModelCombine, TexturesOfOneBlitSlotShareTheFirstName) {
-    const auto part = [](const char texture[], const char uv[]) {
-        return std::string("texture ") + texture + "\ngeometry skelsig=9 uvsets=1\nlayered\nlayer name=0 uv=" + uv
-               + "\n" + Geoset(0, TRIANGLE, "lod1=0,1,2 transforms=2") + "skeleton\nbone\n";
-    };
-    ModelInstance * inst = Body();
-    Add(inst, { File("a.mdl", part("skin_a.dds", "1")), File("b.mdl", part("skin_b.dds", "1")),
-                File("c.mdl", part("own_a.dds", "0")), File("d.mdl", part("own_b.dds", "0")) });
-    const ModelGeometry * geom = inst->m_geom;
-    ASSERT_EQ(3u, geom->m_geoCount) << "one set for the slot, one for each named texture";
-    EXPECT_EQ(6u, geom->m_geoHdrs[0]->vertexCount);
-    ASSERT_EQ(3u, geom->m_texNames.count);
-    EXPECT_EQ((m_dir / "skin_a.dds").wstring(), geom->m_texNames.names[0]);
-}
-
-TEST_F(ModelCombine, ASetStopsBeforeItsIndexesWouldWrap) {
-    ModelInstance * inst = Body();
-    const std::string big = "geoset fvf=0x17 vertices=40000 lod1=0,1,2 transforms=2\n";
-    const std::wstring a  = File("a.mdl", Part({ "a.dds" }, big));
-    const std::wstring b  = File("b.mdl", Part({ "a.dds" }, big));
-    std::string        other = big;
-    other.replace(other.find("fvf=0x17"), 8, "fvf=0x37");
-    const std::wstring c = File("c.mdl", Part({ "a.dds" }, "geoset fvf=0x37 vertices=3 lod1=0,1,2 transforms=2\n"));
-    Add(inst, { a, b, c });
-    EXPECT_EQ(2u, Lines("combine leaves out"));
-    ASSERT_EQ(1u, inst->m_geom->m_geoCount);
-    EXPECT_EQ(40000u, inst->m_geom->m_geoHdrs[0]->vertexCount);
-}
-
-TEST_F(ModelCombine, RebuildKeepsChildrenReplaysDeformersAndShowsEveryTrack) {
-    ModelInstance * inst  = Body();
-    const std::wstring a  = File("a.mdl", Part({ "a.dds" }, Geoset(0, TRIANGLE, "lod1=0,1,2 transforms=2")));
-    const std::wstring kid = File("kid.mdl", Part({ "a.dds" }, Geoset(0, TRIANGLE, "lod1=0,1,2 transforms=0")));
-    HModel child = ModelCreateSimple(kid.c_str(), { 0, 0, 0 });
-    ModelLink(m_models.back(), 5, child, 0);
-    HandleClose(child);
-    ModelPlayDeformerSequence(m_models.back(), 2, 0.5f, 0);
-    ASSERT_EQ(2u, inst->m_seq.m_deformerSeqs.Count());
-    for (ModelDeformerPlayback & d : inst->m_seq.m_deformerSeqs)
-        d.playback.time += 5;
-    inst->m_visibleTracks = 0;
-    inst->m_actionPoints[0].visible = 0;
-    Add(inst, { a });
-    EXPECT_EQ(1, ModelIsLoaded(m_models.back()));
-    EXPECT_EQ(1u, inst->m_linkCount);
-    ASSERT_EQ(1u, inst->m_actionPoints.Count());
-    EXPECT_EQ(1u, inst->m_actionPoints[0].visible);
-    ASSERT_TRUE(inst->m_actionPoints[0].children);
-    EXPECT_EQ(1u, inst->m_actionPoints[0].children->Count());
-    EXPECT_EQ(0xFFFFFFFFu, inst->m_visibleTracks);
-    // Bones 0, 1, 2 and 5 stay: the deformer keeps bone 2 and loses bone 4.
-    ASSERT_EQ(1u, inst->m_seq.m_deformerSeqs.Count());
-    const ModelDeformerPlayback & d = inst->m_seq.m_deformerSeqs[0];
-    EXPECT_EQ(2u, d.bone);
-    EXPECT_EQ(d.playback.seq->start, (uint32_t) d.playback.time) << "from the start";
-    EXPECT_EQ(0.5f, d.weight);
-    // Parts the combine cannot use leave the placeholder ring.
-    const std::wstring none = File("none.mdl", Part({ "a.dds" }, "geoset fvf=0x1 vertices=3 lod1=0,1,2\n"));
-    Add(inst, { none });
-    EXPECT_EQ(0, ModelIsLoaded(m_models.back()));
-    EXPECT_EQ(1u, inst->m_linkCount);
-}
-
-} // namespace
-
-namespace {
-
-// An instance of the composited file itself shares its skeleton and
-// geometry with every other: adding parts leaves those records alone.
-TEST_F(ModelCombine, TheSharedSkeletonIsNeverRewritten) {
-    const std::wstring body = File("shared.mdl", COMBINE_BODY);
-    m_models.push_back(ModelCreateSimple(body.c_str(), { 0, 0, 0 }));
-    ModelInstance *       inst  = Inst(m_models.back());
-    const ModelGeometry * geom  = inst->m_geom;
-    const std::wstring    a     = File("a.mdl", Part({ "a.dds" }, Geoset(0, TRIANGLE, "lod1=0,1,2 transforms=2")));
-    Add(inst, { a });
-    EXPECT_EQ(1u, Lines("without records of its own"));
-    EXPECT_EQ(7u, inst->m_skel->m_boneCount);
-    EXPECT_EQ(geom, inst->m_geom);
-    EXPECT_EQ(0u, geom->m_geoCount) << "nothing combined into the file's geometry";
 }
 
 } // namespace

@@ -536,14 +536,18 @@ TEST_F(FcSrvTest, UntrustedRecordsAreProtocolErrors) {
         FcSrvFreeFile();
     }
 
-    // A complete file that nobody wants any more.
-    s_taskRecorder.wanted = false;
-    uint8_t serial = RecvSerial(srv);
-    std::vector<uint8_t> stream = Rec(serial, FILESRV_MSG_FILE_BEGIN, Words({ 0x2001, 4, 4, 0 }));
-    std::vector<uint8_t> data   = Rec(serial, FILESRV_MSG_FILE_DATA, Words({ 5 }));
-    stream.insert(stream.end(), data.begin(), data.end());
-    EXPECT_FALSE(Feed(srv, stream, 64));
-    EXPECT_EQ(1u, s_taskRecorder.Files().size());
+    // A complete file that nobody wants is dropped by the task layer; the
+    // connection goes on to the next file.
+    for (bool wanted : { false, true }) {
+        s_taskRecorder.wanted = wanted;
+        uint8_t serial = RecvSerial(srv);
+        std::vector<uint8_t> stream = Rec(serial, FILESRV_MSG_FILE_BEGIN, Words({ wanted ? 0x2002u : 0x2001u, 4, 4, 0 }));
+        std::vector<uint8_t> data   = Rec(serial, FILESRV_MSG_FILE_DATA, Words({ 5 }));
+        stream.insert(stream.end(), data.begin(), data.end());
+        EXPECT_TRUE(Feed(srv, stream, 64)) << wanted;
+    }
+    ASSERT_EQ(2u, s_taskRecorder.Files().size());
+    EXPECT_EQ(0x2002u, s_taskRecorder.Files()[1].fileId);
 
     // File records from a server that is not current.
     FileServer * other = Inject(0x0A000009, 1, 500);

@@ -185,4 +185,28 @@ TEST_F(FcTask, AServerThatSendsABadChecksumIsTriedAgain) {
     EXPECT_EQ(2u, m_peer.Connections());
 }
 
+// Without a good copy of the dependency table no base id resolves: the tasks
+// that wait for it fail with the table, rather than wait for ever.
+TEST_F(FcTask, ATableWhoseEveryCopyIsBadFailsTheTasksWaitingForIt) {
+    ServeAbc();
+    m_peer.SetBadCrcs(FILECLI_FILE_ATTEMPTS);
+    Start();
+    uint32_t ids[] = { A };
+    unsigned seq   = FileCliRequest(ids, 1, 1);
+    BecomeCurrent();
+    // The second bad copy changes the server; the only one comes back.
+    ASSERT_TRUE(m_peer.WaitForClosed(1));
+    ASSERT_TRUE(Wait([] {
+        CLockGuard guard(s_fcSrv.lock);
+        return !s_fcSrv.currSrv && s_fcSrv.servers.Head() && !s_fcSrv.servers.Head()->sock;
+    }));
+    EXPECT_NE(FILECLI_STATE_FILE_FAILURE, FileCliGetTaskState(seq));
+    FcSrvEndReconnectDelays();
+    BecomeCurrent();
+    ASSERT_TRUE(Wait([seq] { return FileCliGetTaskState(seq) == FILECLI_STATE_FILE_FAILURE; }));
+    EXPECT_EQ(std::vector<uint32_t>(FILECLI_FILE_ATTEMPTS, FCTEST_TABLE_ID), RequestedIds());
+    FileCliProgress progress;
+    EXPECT_EQ(FILECLI_STATE_FILE_FAILURE, FileCliGetProgress(&progress));
+}
+
 } // namespace

@@ -118,6 +118,18 @@ void CFileSrvTestPeer::SetSilent (bool silent) {
     m_silent = silent;
 }
 
+void CFileSrvTestPeer::SetFileFault (uint32_t fileId, Fault fault) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    auto found = m_files.find(fileId);
+    if (found != m_files.end())
+        found->second.fault = fault;
+}
+
+void CFileSrvTestPeer::SetUnaskedFile (uint32_t fileId) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_unaskedFile = fileId;
+}
+
 void CFileSrvTestPeer::SetBadCrcs (unsigned count) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_badCrcs = count;
@@ -261,6 +273,7 @@ void CFileSrvTestPeer::Run () {
             m_unacked = 0;
             m_queue.clear();
             m_transfer.clear();
+            m_unaskedSent   = false;
             m_protocolError = false;
             ++m_connections;
         }
@@ -352,6 +365,10 @@ bool CFileSrvTestPeer::Consume (const uint8_t * data, unsigned bytes) {
 bool CFileSrvTestPeer::Handle (const Record & record) {
     switch (record.type) {
         case FILECLI_MSG_REQUEST:
+            if (m_unaskedFile && !m_unaskedSent) {
+                m_queue.push_back({ m_unaskedFile, 0 });
+                m_unaskedSent = true;
+            }
             for (size_t i = 0; i + 8 <= record.body.size(); i += 8)
                 m_queue.push_back({ GetWord(&record.body[i]), GetWord(&record.body[i + 4]) });
             break;
@@ -384,8 +401,11 @@ bool CFileSrvTestPeer::BeginFile (uint32_t fileId, uint32_t deltaBase) {
     auto found = m_files.find(fileId);
     if (found == m_files.end())
         return false;
-    const std::vector<uint8_t> & data = found->second.data;
-    std::vector<uint8_t>         payload(data);
+    const Fault          fault = found->second.fault;
+    std::vector<uint8_t> data(found->second.data);
+    if (fault == FAULT_MUTATED && data.size() > 4)
+        data[4] = 0;
+    std::vector<uint8_t> payload(data);
     if (found->second.compress && !data.empty()) {
         const std::vector<uint8_t> * base = nullptr;
         if (deltaBase) {
@@ -398,13 +418,16 @@ bool CFileSrvTestPeer::BeginFile (uint32_t fileId, uint32_t deltaBase) {
                     base ? (unsigned) base->size() : 0, 0);
         payload.resize(compressed);
     }
+    // Bytes no compressed stream begins with, shorter than the data.
+    if (fault == FAULT_STREAM)
+        payload.assign(data.size() / 2 + 1, 0xFF);
     std::vector<uint8_t> body;
     PutWord(body, fileId);
-    PutWord(body, (uint32_t) data.size());
+    PutWord(body, fault == FAULT_SIZE ? FILECLI_FILE_MAX_BYTES + 1 : (uint32_t) data.size());
     PutWord(body, (uint32_t) payload.size());
     uint32_t crc = FileCrc(fileId, data);
-    if (m_badCrcs) {
-        --m_badCrcs;
+    if (m_badCrcs || fault == FAULT_CRC) {
+        m_badCrcs -= m_badCrcs ? 1 : 0;
         crc = ~crc;
     }
     PutWord(body, crc);
@@ -412,7 +435,8 @@ bool CFileSrvTestPeer::BeginFile (uint32_t fileId, uint32_t deltaBase) {
         return false;
     ++m_filesBegun;
     m_lastFileId = fileId;
-    m_transfer.push_back({ fileId, std::move(payload), 0 });
+    if (fault != FAULT_SIZE)
+        m_transfer.push_back({ fileId, std::move(payload), 0 });
     return true;
 }
 
@@ -426,7 +450,8 @@ void CFileSrvTestPeer::Pump () {
                 return;
             std::pair<uint32_t, uint32_t> next = m_queue.front();
             m_queue.erase(m_queue.begin());
-            if (!BeginFile(next.first, next.second))
+            // A file begun with a size past the limit sends no data.
+            if (!BeginFile(next.first, next.second) || m_transfer.empty())
                 continue;
         }
         Transfer & transfer = m_transfer.front();

@@ -70,6 +70,17 @@ public:
     // id's four little-endian bytes.
     static uint32_t FileCrc (uint32_t fileId, const std::vector<uint8_t> & data);
 
+    // Every copy of a file served wrong: its CRC (FAULT_CRC), its stream
+    // replaced by bytes that decompress to nothing (FAULT_STREAM), a size
+    // beyond the client's limit announced and nothing sent (FAULT_SIZE), or
+    // its fifth byte (a chunk container's type) zeroed, with a CRC that
+    // matches (FAULT_MUTATED).
+    enum Fault { FAULT_NONE, FAULT_CRC, FAULT_STREAM, FAULT_SIZE, FAULT_MUTATED };
+    void SetFileFault (uint32_t fileId, Fault fault);
+    // The first request of each connection is answered first with this
+    // file, which it did not ask for; 0: none.
+    void SetUnaskedFile (uint32_t fileId);
+
     // Behaviour. Settings apply from the next record the peer sends.
     void SetAnswerHello (bool answer);        // false: the test sends it (SendHello)
     void SetSilent (bool silent);             // answer nothing at all
@@ -105,6 +116,7 @@ private:
     struct File {
         std::vector<uint8_t> data;
         bool                 compress;
+        Fault                fault = FAULT_NONE;
     };
     struct Transfer {
         uint32_t             fileId;
@@ -134,6 +146,8 @@ private:
     bool                        m_answerHello = true;
     bool                        m_silent = false;
     unsigned                    m_badCrcs = 0;
+    uint32_t                    m_unaskedFile = 0;
+    bool                        m_unaskedSent = false;  // on the current connection
     int                         m_serialOffset = 0;
     bool                        m_splitBytes = false;
     unsigned                    m_dataRecordBytes;

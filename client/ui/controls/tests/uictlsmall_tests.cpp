@@ -1,12 +1,14 @@
-// The small shared controls: the URL control, the separator, the fading
-// controls and the animated selection frame.
+// The small shared controls: the URL control, the separator, the
+// decorative frame, the fading controls and the animated selection frame.
 
 #include "client/ui/controls/uictlanimselection.h"
+#include "client/ui/controls/uictldecor.h"
 #include "client/ui/controls/uictlfade.h"
 #include "client/ui/controls/uictlseparator.h"
 #include "client/ui/controls/uictlurl.h"
 #include "engine/controls/ctltextbtn.h"
 #include "client/ui/controls/tests/uictltexttest.h"
+#include "client/ui/tests/uitest.h"
 
 
 namespace {
@@ -72,6 +74,36 @@ TEST_F(UiCtlSmallTest, VerticalSeparatorIsTheHorizontalLineTurnedOntoItsRect) {
     const MathVec3 b = GrMatrixTransformPoint(matrices[0], { 50, 10, 0 });
     EXPECT_EQ(Text(MathRect{ std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y) }),
               "0 0 10 50");
+}
+
+// The style bits choose the decorative frame's art (the highest of them),
+// drawn over its whole rect; it is as thick as that art and lets the mouse
+// through to what lies below.
+TEST_F(UiCtlSmallTest, DecorArtAndThicknessByStyle) {
+    const float p = FrameGetPixelSize();
+    struct Case {
+        uint32_t styles;
+        uint32_t art;
+        float    thickness;
+    } const cases[] = {
+        { 0x300, 976020, 8 * p },
+        { 0x100 | UI_DECOR_STYLE_RULE, 976021, 8 * p },
+        { 0x100 | UI_DECOR_STYLE_GROOVE, 976022, 12 * p },
+        { UI_DECOR_STYLE_GAP, 976023, 4 * p },
+        { UI_DECOR_STYLE_RULE | UI_DECOR_STYLE_GROOVE, 976022, 12 * p },
+        { UI_DECOR_STYLE_GROOVE | UI_DECOR_STYLE_GAP, 976023, 4 * p },
+    };
+    for (const Case & c : cases) {
+        const FrameId decor = Control("D", UiCtlDecorProc, c.styles, { 10, 10 }, { 200, 30 });
+        Step();
+        EXPECT_EQ(UiTestLayerArt(decor, 0), std::vector<uint32_t>{ c.art }) << c.styles;
+        ASSERT_EQ(Layer(decor, 0).Count(), 1u) << c.styles;
+        EXPECT_EQ(Text(Bounds(Layer(decor, 0)[0])), "0 0 200 30") << c.styles;
+        EXPECT_FLOAT_EQ(FrameMeasure(decor, { 100, 100 }).y, c.thickness) << c.styles;
+        MoveTo({ 50, 20 });
+        EXPECT_NE(FrameGetFrameUnderMouse(), decor) << "transparent to the mouse";
+        FrameDestroy(decor);
+    }
 }
 
 TEST_F(UiCtlSmallTest, ShyTextFadesWhileTheMouseIsOverItsArea) {

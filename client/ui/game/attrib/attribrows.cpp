@@ -3,7 +3,7 @@
 
 #include "client/ui/game/attrib/attrib_local.h"
 
-#include "client/ui/controls/uictlseparator.h"
+#include "client/ui/controls/uictldecor.h"
 #include "engine/controls/ctlframelist.h"
 
 #include <vector>
@@ -32,7 +32,7 @@ void AttribRowsArrange (FrameId list) {
 }
 
 void AttribRowDivider (FrameId row, FrameChildCode code) {
-    FrameSetOpacity(FrameCreate(row, ROW_DIVIDER_STYLES, code, UiCtlSeparatorProc, nullptr, nullptr),
+    FrameSetOpacity(FrameCreate(row, ROW_DIVIDER_STYLES, code, UiCtlDecorProc, nullptr, nullptr),
                     ROW_DIVIDER_OPACITY);
 }
 

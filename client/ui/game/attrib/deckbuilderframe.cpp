@@ -13,7 +13,7 @@
 #include "client/mission/mscli.h"
 #include "client/ui/controls/uictlinstance.h"
 #include "client/ui/controls/uictllook.h"
-#include "client/ui/controls/uictlseparator.h"
+#include "client/ui/controls/uictldecor.h"
 #include "client/ui/game/attrib/attrib.h"
 #include "client/ui/game/controls/gmctlskcard.h"
 #include "client/ui/game/gmposseroster.h"
@@ -126,7 +126,7 @@ void DeckCreate (const FrameMsgHdr & hdr, const uint32_t * param) {
                                         nullptr);
     FrameSubclass(attribs, UiCtlViewFrameProc, 0);
     FrameCreate(frameId, DECK_CHILD_STYLES, DECK_CHILD_PROFESSIONS, UiCtlDropListProc, nullptr, nullptr);
-    FrameCreate(frameId, DECK_DIVIDER_STYLES, DECK_CHILD_DIVIDER, UiCtlSeparatorProc, nullptr, nullptr);
+    FrameCreate(frameId, DECK_DIVIDER_STYLES, DECK_CHILD_DIVIDER, UiCtlDecorProc, nullptr, nullptr);
     const FrameId heading = FrameCreate(frameId, DECK_CHILD_STYLES, DECK_CHILD_HEADING, CtlTextProc, nullptr,
                                         nullptr);
     CtlTextSetCodedText(heading, TextEncode(DECK_TEXT_HEADING));

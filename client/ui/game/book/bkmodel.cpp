@@ -8,7 +8,7 @@
 #include "base/rtl/file.h"
 #include "client/item/itcli.h"
 #include "client/ui/controls/uictllook.h"
-#include "client/ui/controls/uictlseparator.h"
+#include "client/ui/controls/uictldecor.h"
 #include "engine/controls/ctl3dmodel.h"
 #include "engine/controls/ctlimage.h"
 #include "engine/controls/ctltext.h"
@@ -246,7 +246,7 @@ struct BookSinglePage : BookFrame {
     void Create (const FrameMsgHdr & hdr, void *) {
         BookCreateView(hdr.frameId, BOOK_VIEW_STYLES, BOOK_SINGLE_BODY, BookTextMlProc);
         BookCreateTextChild(hdr.frameId, BookText13Proc, BOOK_SINGLE_TITLE, nullptr);
-        FrameCreate(hdr.frameId, BOOK_DIVIDER_STYLES, BOOK_SINGLE_DIVIDER, UiCtlSeparatorProc, nullptr, nullptr);
+        FrameCreate(hdr.frameId, BOOK_DIVIDER_STYLES, BOOK_SINGLE_DIVIDER, UiCtlDecorProc, nullptr, nullptr);
         FrameCreate(hdr.frameId, BOOK_BUTTON_STYLES, BOOK_SINGLE_TAKE_OUT, UiCtlBtnProc,
                     (void *) TextEncode(BOOK_TEXT_TAKE_OUT), nullptr);
         BookSend(hdr.frameId, BOOK_MSG_REFRESH, 1);

@@ -6,7 +6,7 @@
 
 #include "client/mission/mscli.h"
 #include "client/ui/controls/uictllook.h"
-#include "client/ui/controls/uictlseparator.h"
+#include "client/ui/controls/uictldecor.h"
 #include "engine/controls/ctlimage.h"
 #include "engine/controls/ctltext.h"
 #include "engine/controls/ctltextml.h"
@@ -138,7 +138,7 @@ struct BookLeftPage : BookFrame {
         FrameCreate(hdr.frameId, BOOK_BUTTON_STYLES, BOOK_LEFT_HAND_IN, UiCtlBtnProc, (void *) TextEncode(BOOK_TEXT_HAND_IN), nullptr);
         FrameCreate(hdr.frameId, BOOK_CHILD_STYLES, BOOK_LEFT_PICTURE, BookPagePictureProc, nullptr, nullptr);
         BookCreateTextChild(hdr.frameId, BookText13Proc, BOOK_LEFT_TITLE, nullptr);
-        FrameCreate(hdr.frameId, BOOK_DIVIDER_STYLES, BOOK_LEFT_DIVIDER, UiCtlSeparatorProc, nullptr, nullptr);
+        FrameCreate(hdr.frameId, BOOK_DIVIDER_STYLES, BOOK_LEFT_DIVIDER, UiCtlDecorProc, nullptr, nullptr);
         BookSend(hdr.frameId, BOOK_MSG_REFRESH, BOOK_PAGE_ROLE_LEFT);
     }
 
@@ -219,7 +219,7 @@ struct BookRightPage : BookFrame {
     void Create (const FrameMsgHdr & hdr, void *) {
         BookCreateView(hdr.frameId, BOOK_VIEW_STYLES, BOOK_RIGHT_BODY, BookTextMlProc);
         BookCreateTextChild(hdr.frameId, BookText13Proc, BOOK_RIGHT_TITLE, nullptr);
-        FrameCreate(hdr.frameId, BOOK_DIVIDER_STYLES, BOOK_RIGHT_DIVIDER, UiCtlSeparatorProc, nullptr, nullptr);
+        FrameCreate(hdr.frameId, BOOK_DIVIDER_STYLES, BOOK_RIGHT_DIVIDER, UiCtlDecorProc, nullptr, nullptr);
         const FrameId     stamp    = FrameCreate(hdr.frameId, BOOK_CHILD_STYLES, BOOK_RIGHT_STAMP, CtlImgProc, nullptr, nullptr);
         const HGrMaterial material = BookArtGetMaterial(BOOK_ART_STAMP);
         CtlImgSetImage(stamp, material, { 101, 103 }, { 101.0f / 128, 103.0f / 128 }, { 0, 0 });

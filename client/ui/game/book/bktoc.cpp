@@ -4,7 +4,7 @@
 
 #include "client/ui/game/book/bklocal.h"
 
-#include "client/ui/controls/uictlseparator.h"
+#include "client/ui/controls/uictldecor.h"
 #include "engine/controls/ctlframelist.h"
 #include "engine/controls/ctltext.h"
 #include "engine/controls/ctltextbtn.h"
@@ -61,7 +61,7 @@ struct BookTocHalf : BookFrame {
         BookCreateTextChild(hdr.frameId, BookText13Proc, BOOK_TOC_TITLE, nullptr, 0x24000);
         FrameCreate(hdr.frameId, BOOK_CHILD_STYLES, BOOK_TOC_PICTURE, BookPagePictureProc, nullptr, nullptr);
         BookCreateTextChild(hdr.frameId, BookText14Proc, BOOK_TOC_HEADING, TextEncode(BOOK_TEXT_CONTENTS));
-        FrameCreate(hdr.frameId, BOOK_DIVIDER_STYLES, BOOK_TOC_DIVIDER, UiCtlSeparatorProc, nullptr, nullptr);
+        FrameCreate(hdr.frameId, BOOK_DIVIDER_STYLES, BOOK_TOC_DIVIDER, UiCtlDecorProc, nullptr, nullptr);
         BookCreateView(hdr.frameId, BOOK_VIEW_STYLES, BOOK_TOC_LIST, CtlFrameListProc);
         FrameSetMouseFlags(hdr.frameId, 0, (uint32_t) -1);
     }

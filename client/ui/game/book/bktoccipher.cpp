@@ -5,7 +5,7 @@
 #include "client/ui/game/book/bklocal.h"
 
 #include "client/item/itcli.h"
-#include "client/ui/controls/uictlseparator.h"
+#include "client/ui/controls/uictldecor.h"
 #include "client/ui/game/controls/gmctlitemimage.h"
 #include "engine/controls/ctlframelist.h"
 #include "engine/controls/ctltext.h"
@@ -66,7 +66,7 @@ struct BookCipherPage : BookFrame {
     void Create (const FrameMsgHdr & hdr, void *) {
         FrameSetMouseFlags(hdr.frameId, 0, (uint32_t) -1);
         BookCreateTextChild(hdr.frameId, BookText14Proc, BOOK_CIPHER_HEADING, TextEncode(BOOK_TEXT_CONTENTS));
-        FrameCreate(hdr.frameId, BOOK_DIVIDER_STYLES, BOOK_CIPHER_DIVIDER, UiCtlSeparatorProc, nullptr, nullptr);
+        FrameCreate(hdr.frameId, BOOK_DIVIDER_STYLES, BOOK_CIPHER_DIVIDER, UiCtlDecorProc, nullptr, nullptr);
         const FrameId hint = FrameCreate(hdr.frameId, BOOK_CHILD_STYLES, BOOK_CIPHER_HINT, BookTextMlProc, nullptr, nullptr);
         CtlTextMlSetCodedText(hint, TextEncode(BOOK_TEXT_CIPHER_HINT));
         FrameCreate(hdr.frameId, 0, BOOK_CIPHER_TEXT, BookTextMlProc, nullptr, nullptr);

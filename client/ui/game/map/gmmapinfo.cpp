@@ -7,6 +7,7 @@
 #include "client/const/constchar.h"
 #include "client/const/constmission.h"
 #include "client/guild/guildcli.h"
+#include "client/ui/controls/uictldecor.h"
 #include "client/ui/controls/uictldistrict.h"
 #include "client/ui/controls/uictldlg.h"
 #include "client/ui/controls/uictlinstance.h"
@@ -128,7 +129,7 @@ void MapInfo::CreateChildren (uint32_t mission, bool ported) {
     FrameSetTextStyle(title, TITLE_TEXT_STYLE);
     if (!ported)
         return;
-    FrameCreate(f, 0, CHILD_GAP, FrameDefProc, nullptr, L"GapPorts");
+    FrameCreate(f, UI_DECOR_STYLE_GAP, CHILD_GAP, UiCtlDecorProc, nullptr, L"GapPorts");
     const FrameId portsTitle = FrameCreate(f, PORTS_TITLE_STYLES, CHILD_PORTS_TITLE, CtlTextProc,
                                            (void *) TextEncode(TEXT_PORTS), L"TxtPorts");
     FrameSetTextStyle(portsTitle, TITLE_TEXT_STYLE);

@@ -1,5 +1,7 @@
 #include "client/ui/game/gmfloat.h"
 
+#include "client/const/constkey.h"
+
 #include "testing/qvtest.h"
 
 #include <string>
@@ -41,6 +43,15 @@ TEST(GmFloatingDialog, KeyCommandsFindTheirRow) {
     for (const auto & k : keys)
         EXPECT_EQ(k.row, GmFloatingDialogFindKey(k.key)) << k.key;
     EXPECT_EQ(GM_FLOAT_NONE, GmFloatingDialogFindKey(GM_FLOAT_NONE));
+}
+
+// The game view asks the floating dialogs first: a flag command that opened
+// a window too would never place its flag.
+TEST(GmFloatingDialog, NoFlagCommandOpensAWindow) {
+    for (unsigned key : { CONST_KEY_COMMAND_HENCHMEN, CONST_KEY_COMMAND_HERO1, CONST_KEY_COMMAND_HERO1 + 1,
+                          CONST_KEY_COMMAND_HERO1 + 2, CONST_KEY_COMMAND_HERO4, CONST_KEY_COMMAND_HERO4 + 1,
+                          CONST_KEY_COMMAND_HERO4 + 2, CONST_KEY_COMMAND_HERO4 + 3, CONST_KEY_COMMAND_PARTY_CANCEL })
+        EXPECT_EQ(GM_FLOAT_NONE, GmFloatingDialogFindKey(key)) << key;
 }
 
 } // namespace

@@ -2,11 +2,13 @@
 
 #include "base/rtl/prop.h"
 #include "client/ui/game/gmapi.h"
+#include "engine/frame/frinput.h"
 #include "engine/map/mapdata.h"
 #include "testing/standintest.h"
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -27,6 +29,26 @@ TEST_F(GmViewTest, AnswersTheLayoutEditorWithItsWindows) {
     record = {};
     FrameBroadcastMsg(UI_MSG_HUD_CUSTOMIZE_BEGIN, &record, nullptr);
     EXPECT_EQ(record.frameId, 0u);
+}
+
+// Under every window lies the world, a drop target: carried gold held over
+// it is accepted (a drop opens the amount dialog), an item or stored gold
+// is not.
+TEST_F(GmViewTest, TheWorldUnderThePointerTakesCarriedGoldOnly) {
+    View();
+    const FrameId source = Make("S", { 0, 0 }, { 20, 20 }, parent);
+    Only({ FRAME_MSG_DRAG_FEEDBACK });
+    const std::pair<uint32_t, const char *> cases[] = { { 3, "S 37 r1" }, { 4, "S 37 r0" }, { 5, "S 37 r0" } };
+    for (const auto & c : cases) {
+        Down(0, { 10, 10 });
+        const uint32_t gold = 40;
+        InText([&] { FrameDragStart(source, 0, 0, c.first, &gold, sizeof(gold)); });
+        Take();
+        MoveTo({ 320, 240 });
+        EXPECT_EQ(c.second, Take()) << "drag type " << c.first;
+        InText([] { FrameDragCancel(); });
+        Up(0, { 320, 240 });
+    }
 }
 
 TEST_F(GmViewTest, RendersTheCurrentMapEachFrame) {

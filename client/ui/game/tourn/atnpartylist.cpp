@@ -7,7 +7,7 @@
 #include "base/rtl/array.h"
 #include "client/ui/controls/uictlinstance.h"
 #include "client/ui/controls/uictllook.h"
-#include "client/ui/controls/uictlseparator.h"
+#include "client/ui/controls/uictldecor.h"
 #include "engine/controls/ctlframelist.h"
 #include "engine/controls/ctltext.h"
 #include "engine/controls/ctlview.h"
@@ -67,7 +67,7 @@ public:
     void OnCreate (void *) override {
         FrameSetTextStyle(m_frameId, 3);
         // First, so that the columns draw over it.
-        FrameCreate(m_frameId, 0, HEADER_DECOR, UiCtlSeparatorProc, nullptr, nullptr);
+        FrameCreate(m_frameId, 0, HEADER_DECOR, UiCtlDecorProc, nullptr, nullptr);
         for (const AtnColumn & column : ATN_COLUMNS)
             AtnHeaderSetColumn(FrameCreate(m_frameId, column.styles, column.code, CtlTextProc, nullptr, nullptr),
                                column.text, column.tip);

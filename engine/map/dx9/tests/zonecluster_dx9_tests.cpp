@@ -7,11 +7,13 @@
 #include "base/rtl/time.h"
 #include "engine/gr/grxform.h"
 #include "engine/map/mapvis.h"
+#include "engine/map/tests/maptest.h"
 #include "engine/map/zones/zones.h"
 #include "engine/terrain/terrain.h"
 #include "testing/world/worldmapzones.h"
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -38,6 +40,7 @@ protected:
     void TearDown () override {
         if (m_zones)
             ZonesDestroy(m_zones);
+        m_ground.reset();
         if (m_terrain)
             TrnDestroy(m_terrain);
         if (m_device)
@@ -64,6 +67,7 @@ protected:
         m_zones = ZonesImport(rect, 0, full.Count(), full.Ptr(), names.c_str());
         ASSERT_TRUE(m_zones);
         m_terrain = TrnCreateEmpty({ rect.x0, rect.y0, rect.x1, rect.y1 }, 0);
+        m_ground.emplace(m_terrain);
         ZonesSetTerrain(m_zones, m_terrain);
     }
     static void Save (const std::vector<uint32_t> & pixels) {
@@ -77,8 +81,9 @@ protected:
         fclose(f);
     }
 
-    Zones *         m_zones   = nullptr;
-    TerrainRecord * m_terrain = nullptr;
+    Zones *                             m_zones   = nullptr;
+    TerrainRecord *                     m_terrain = nullptr;
+    std::optional<MapTestCurrentGround> m_ground;  // the clusters' light maps
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "base/rtl/time.h"
 #include "engine/gr/grxform.h"
 #include "engine/map/mapvis.h"
+#include "engine/map/tests/maptest.h"
 #include "engine/map/zones/zones.h"
 #include "engine/model/model.h"
 #include "engine/terrain/terrain.h"
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace {
@@ -92,6 +94,8 @@ int main (int argc, char ** argv) {
         return 1;
     }
     ZonesSetTerrain(zones, terrain);
+    // The clusters take the ground's light maps from the current map.
+    std::optional<MapTestCurrentGround> ground(std::in_place, terrain);
 
     // Every cell of levels 1 to 4, each once.
     double cells = 0;
@@ -122,6 +126,7 @@ int main (int argc, char ** argv) {
            heapBefore.bytes, heapAfter.blocks, heapAfter.bytes);
 
     ZonesDestroy(zones);
+    ground.reset();
     TrnDestroy(terrain);
     ModelShutdown();
     PropContextSet(nullptr);

@@ -4,11 +4,13 @@
 // models in the test's archive, and the props of a level's cells.
 
 #include "engine/map/mapdata.h"
+#include "engine/map/tests/maptest.h"
 #include "engine/map/tests/propstest.h"
 #include "engine/map/zones/zonelocal.h"
 #include "engine/terrain/terrain.h"
 #include "testing/world/worldmapzones.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,10 +30,12 @@ protected:
         ArchiveModel(ZONE_TREE, PropWallModel("cylinder level=1 radius=30 top=200 bottom=0\n"));
         ArchiveModel(ZONE_STONE, PropWallModel());
         m_terrain = TrnCreateEmpty({ m_rect.x0, m_rect.y0, m_rect.x1, m_rect.y1 }, 0);
+        m_ground.emplace(m_terrain);
     }
     void TearDown () override {
         for (Zones * zones : m_zones)
             ZonesDestroy(zones);
+        m_ground.reset();
         TrnDestroy(m_terrain);
         PropsTest::TearDown();
     }
@@ -70,6 +74,8 @@ protected:
                 m_terrain->mapMgr.heights.Cell(x, y) = z;
     }
 
-    TerrainRecord *       m_terrain = nullptr;
-    std::vector<Zones *>  m_zones;
+    TerrainRecord *                     m_terrain = nullptr;
+    // The clusters take the ground's light maps from the current map.
+    std::optional<MapTestCurrentGround> m_ground;
+    std::vector<Zones *>                m_zones;
 };

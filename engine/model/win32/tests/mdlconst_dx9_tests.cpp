@@ -2,11 +2,9 @@
 // binary material whose pixel program outputs a named constant, the
 // constant bound to a colour track of the skeleton, drawn and read back.
 
-#include "engine/gr/dx9/tests/dx9test.h"
+#include "engine/model/win32/tests/mdldx9test.h"
 
 #include "engine/gr/dx9/tests/dx9shbinbuild.h"
-#include "engine/gr/grmodel.h"
-#include "engine/gr/grxform.h"
 #include "engine/gr/tests/grkmattest.h"
 #include "engine/model/mdlintern.h"
 #include "engine/model/model.h"
@@ -20,7 +18,7 @@
 
 namespace {
 
-constexpr int      CONSTTEST_SIZE  = 64;
+constexpr unsigned CONSTTEST_SIZE  = 64;
 constexpr uint32_t CONSTTEST_CLEAR = 0xFF0000FF;
 
 // A material file of one pass whose pixel program is "mov r0, c0", c0 the
@@ -41,34 +39,18 @@ void WriteConstantMaterial (const std::filesystem::path & path, const char const
     std::ofstream(path, std::ios::binary).write((const char *) blob.Data().data(), (std::streamsize) blob.Data().size());
 }
 
-class ModelConstDx9 : public Dx9CoreDeviceTest {
+class ModelConstDx9 : public ModelDx9Test {
 protected:
     void SetUp () override {
-        OpenDevice(CONSTTEST_SIZE, CONSTTEST_SIZE);
-        GrDeviceSetDefault(m_device);
+        OpenScreen(CONSTTEST_SIZE);
         ModelForceSimpleMaterials(true);
-        for (unsigned transform = 0; transform < GR_TRANSFORMS; ++transform)
-            GrTransformLoadIdentity(transform);
-        GrTransformMultiplyPerspective(GR_TRANSFORM_PROJECTION, 1.1f, 1000, 1, GR_PERSPECTIVE_VERTICAL);
-        GrTransformLookAt(GR_TRANSFORM_VIEW, { 0, -100, 0 }, { 0, 0, 0 }, { 0, 0, 1 });
-        ModelViewSet({ 0, -100, 0 }, { 0, 1, 0 });
     }
     void TearDown () override {
         ModelForceSimpleMaterials(false);
-        ModelShutdown();
-        Dx9CoreDeviceTest::TearDown();
+        ModelDx9Test::TearDown();
     }
     uint32_t Centre (HModel model) {
-        TArray<HGrModel> list;
-        ModelDraw(model, 0.01f, &list, 0);
-        GrModelArraySetFrustum(list.Count(), list.Ptr());
-        GrDeviceClear(m_device, DDI_CLEAR_COLOR | DDI_CLEAR_DEPTH, &CONSTTEST_CLEAR);
-        GrDeviceRenderModels(m_device, list.Count(), list.Ptr(), 0);
-        std::vector<uint32_t> pixels(CONSTTEST_SIZE * CONSTTEST_SIZE, 0);
-        GrDeviceCaptureScreen(m_device, GR_FORMAT_ARGB_8888, { CONSTTEST_SIZE, CONSTTEST_SIZE },
-                              (uint8_t *) pixels.data());
-        GrDeviceEndFrame(m_device);
-        return pixels[(CONSTTEST_SIZE / 2) * CONSTTEST_SIZE + CONSTTEST_SIZE / 2];
+        return DrawFrame(model, 0.01f, CONSTTEST_CLEAR)[(CONSTTEST_SIZE / 2) * CONSTTEST_SIZE + CONSTTEST_SIZE / 2];
     }
     static bool Near (uint32_t expected, uint32_t actual) {
         for (unsigned shift = 0; shift < 24; shift += 8) {

@@ -696,6 +696,16 @@ TEST_F(WorldGame, EveryKeyedDialogOpensDrawnAndClosesWithItsKey) {
     ASSERT_TRUE(WaitForGone(L"Game", { UI_GAME_CHILD_LOADING }));
     ASSERT_TRUE(WaitClientSeconds(GAME_SETTLE_S));
     ExpectNoMissingContent("map");
+    // The compass keeps clear of the window's own buttons at the top right.
+    const WorldPlayFrame compass = WaitForFrame(L"Compass");
+    ASSERT_TRUE(compass.id);
+    for (const wchar_t * name : { L"BtnMin", L"BtnRestore", L"BtnExit" }) {
+        const WorldPlayFrame button = WaitForFrame(name);
+        ASSERT_TRUE(button.id) << WorldPlayNarrow(name);
+        const MathRect & b = button.rect;
+        const MathRect & c = compass.rect;
+        EXPECT_FALSE(b.x0 < c.x1 && c.x0 < b.x1 && b.y0 < c.y1 && c.y0 < b.y1) << WorldPlayNarrow(name) << " on the compass";
+    }
     // The world has sent the character's attributes, which the attribute
     // windows list.
     EXPECT_TRUE(WaitOnContext([] {

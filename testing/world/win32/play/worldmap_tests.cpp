@@ -681,26 +681,26 @@ TEST_F(WorldMap, PlayEntersTheDrawnMapAndTheCharacterWalksByWalkAndKeyAndClick) 
         if (sscanf(line.c_str(), "game: agent 1 walks along %f, %f (code 1)", &along.x, &along.y) == 2)
             walks.push_back(along);
     }
-    // The first walk goes the way the character faces; once at the wall
-    // the walks slide along it, never back.
+    // Every walk goes the way the character faces, at the wall too: sliding
+    // along it does not turn the character.
     ASSERT_GE(walks.size(), 2u) << "the walk is renewed while the key is held";
-    EXPECT_NEAR(walks[0].x, facing.x * MAP_WALK_REACH, 1.0f);
-    EXPECT_NEAR(walks[0].y, facing.y * MAP_WALK_REACH, 1.0f);
     for (const MathVec2 & along : walks) {
-        EXPECT_NEAR(std::hypot(along.x, along.y), MAP_WALK_REACH, 1.0f);
-        EXPECT_GE(along.x * facing.x + along.y * facing.y, 0);
+        EXPECT_NEAR(along.x, facing.x * MAP_WALK_REACH, 1.0f);
+        EXPECT_NEAR(along.y, facing.y * MAP_WALK_REACH, 1.0f);
     }
     const MathVec2 still = AgentAt(agent);
     ASSERT_TRUE(WaitForLine("game: agent 1 stops at " + MapNumber(still.x) + ", " + MapNumber(still.y)));
     const float keyWalk = std::hypot(still.x - before.x, still.y - before.y);
     EXPECT_GT(keyWalk, MAP_KEY_WALK_MIN) << "the held key walks the character";
     EXPECT_GT((still.x - before.x) * facing.x + (still.y - before.y) * facing.y, 0) << "forward";
-    // Held on at the wall, the walk slides along it: the character stays on
-    // the wall's line, never past it.
-    const float wallX = MAP_HUT_X - MAP_HUT_HALF_X;
+    // Held on at the wall, the walk slides along it to its north corner and
+    // past that goes on the way the character faces: the character stands at
+    // the wall, or beyond the hut's north side, and never in the hut.
+    const float wallX  = MAP_HUT_X - MAP_HUT_HALF_X;
+    const bool  atWall = still.x < wallX + MAP_WALL_SLACK && still.x > wallX - MAP_AT_WALL;
     EXPECT_FALSE(MapInHut(still, -MAP_WALL_SLACK)) << still.x << ", " << still.y << ": into the hut";
-    EXPECT_LT(still.x, wallX + MAP_WALL_SLACK) << "past the hut's wall";
-    EXPECT_GT(still.x, wallX - MAP_AT_WALL) << "stopped short of the hut's wall";
+    EXPECT_TRUE(atWall || still.y > MAP_HUT_Y + MAP_HUT_HALF_Y)
+        << still.x << ", " << still.y << ": neither at the hut's wall nor past its corner";
     const MathVec3 cameraAfter = CameraTarget();
     EXPECT_NEAR(cameraAfter.x - cameraBefore.x, still.x - before.x, MAP_ARRIVED) << "the camera follows the key walk";
     EXPECT_NEAR(cameraAfter.y - cameraBefore.y, still.y - before.y, MAP_ARRIVED) << "the camera follows the key walk";

@@ -3,9 +3,10 @@
 // the map, sees the second arrive and walks; the second, in this process,
 // sees the first's agent with its name and look, watches it walk to where
 // the first's own client has it, and sees the villager stroll, as the first
-// does. Then the first says a line and the second answers it: each chat log
-// shows the other's line under the other's character. The second's view
-// before and after the walk is saved in QV_MULTI_SHOTS_DIR.
+// does; its radar shows the three, the villager in a colour of its own. Then
+// the first says a line and the second answers it: each chat log shows the
+// other's line under the other's character. The second's radar and its view
+// before and after the walk are saved in QV_MULTI_SHOTS_DIR.
 
 #include "testing/world/win32/play/worldplay.h"
 
@@ -13,12 +14,15 @@
 #include "client/char/chclireq.h"
 #include "client/comm/commcli.h"
 #include "client/present/av.h"
+#include "client/ui/game/compass/compass_local.h"
 #include "client/ui/uigame.h"
 #include "engine/agent/agdef.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace {
 
@@ -63,6 +67,13 @@ constexpr DWORD    MULTI_FIRST_END_MS = 60000;
 // The first's body in the second's view, farther from the camera: a share
 // of the second's own at least.
 constexpr double   MULTI_BODY_SHARE = 0.15;
+// The radar's dots take their agents' name colours: the players' side
+// green, a noncombatant yellow green; the dot's art, near white (240 of 255),
+// scales them. A dot's middle is within this many levels of that.
+constexpr uint32_t MULTI_DOT_ALLY         = 0x00ff00;
+constexpr uint32_t MULTI_DOT_NONCOMBATANT = 0xa0ff00;
+constexpr double   MULTI_DOT_ART          = 240.0 / 255;
+constexpr int      MULTI_DOT_NEAR         = 24;
 
 std::wstring MultiEnv (const wchar_t name[]) {
     wchar_t value[MAX_PATH] = {};
@@ -112,6 +123,55 @@ size_t MultiBodies (const WorldPlayShot & shot) {
     for (size_t i = (size_t) shot.width * shot.height / 4; i < shot.pixels.size(); ++i)
         body += WorldPlayIsBody(shot.pixels[i]);
     return body;
+}
+
+// The radar in one drawn frame: the picture and the middle of each dot the
+// compass drew, in its pixels.
+struct MultiRadar {
+    WorldPlayShot                 shot;
+    std::map<unsigned, MathVec2> dots;
+};
+
+MultiRadar MultiReadRadar () {
+    MultiRadar           radar;
+    const WorldPlayFrame frame   = WorldPlayFind(L"Compass");
+    const Compass *      compass = frame.id ? CompassGet(frame.id) : nullptr;
+    if (!compass || !compass->target)
+        return radar;
+    radar.shot     = WorldPlayCapture();
+    const float sx = (float) radar.shot.width / (frame.screen.x1 - frame.screen.x0);
+    const float sy = (float) radar.shot.height / (frame.screen.y1 - frame.screen.y0);
+    const CompassTarget & target = *compass->target;
+    for (unsigned k = 0; k < target.agents.Count(); ++k) {
+        const MathVec2 at = target.dotPositions[k];
+        radar.dots[target.agents[k]] = { (frame.rect.x0 + at.x - frame.screen.x0) * sx,
+                                         (frame.screen.y1 - (frame.rect.y0 + at.y)) * sy };
+    }
+    return radar;
+}
+
+// The dot's colour at a point of the picture, RGB: of the 3 x 3 pixels round
+// it the greenest (every name colour here is mostly green), the dot's own
+// middle rather than its rim, which blends with the ground.
+uint32_t MultiDotAt (const WorldPlayShot & shot, const MathVec2 & at) {
+    uint32_t best = 0;
+    for (int y = (int) at.y - 1; y <= (int) at.y + 1; ++y)
+        for (int x = (int) at.x - 1; x <= (int) at.x + 1; ++x) {
+            const uint32_t pixel = shot.pixels[(size_t) std::clamp(y, 0, (int) shot.height - 1) * shot.width
+                                               + (size_t) std::clamp(x, 0, (int) shot.width - 1)] & 0xffffff;
+            if ((pixel >> 8 & 0xff) > (best >> 8 & 0xff))
+                best = pixel;
+        }
+    return best;
+}
+
+::testing::AssertionResult MultiDotColour (uint32_t drawn, uint32_t name) {
+    for (unsigned c = 0; c < 3; ++c) {
+        const int want = (int) std::lround((name >> (8 * c) & 0xff) * MULTI_DOT_ART);
+        if (std::abs((int) (drawn >> (8 * c) & 0xff) - want) > MULTI_DOT_NEAR)
+            return ::testing::AssertionFailure() << std::hex << "drawn " << drawn << " for the name colour " << name;
+    }
+    return ::testing::AssertionSuccess();
 }
 
 class WorldMultiPlayer : public WorldPlayTest {
@@ -282,6 +342,23 @@ TEST_F(WorldMulti, TheSecondPlayerSeesTheFirstArriveAndWalkAndTheVillagerStroll)
     EXPECT_NE(first, WorldPlayOnContext<unsigned>(CharCliAgentGetControlled));
     EXPECT_LT(MultiApart(WorldPlayOnContext<MathVec2>([first] { return MultiAt(first); }), {}), MULTI_ARRIVED);
     ExpectVillagerStrolls();
+
+    // The radar: the own dot, the first player's and the villager's, told
+    // apart by their colours, the villager's of its own.
+    const unsigned own   = WorldPlayOnContext<unsigned>(CharCliAgentGetControlled);
+    MultiRadar     radar;
+    ASSERT_TRUE(WaitOnContext([&radar, own, first] {
+        radar = MultiReadRadar();
+        return radar.dots.count(own) && radar.dots.count(first) && radar.dots.count(MULTI_VILLAGER);
+    })) << "the three dots on the radar";
+    const std::vector<uint8_t> bgr = radar.shot.Bgr();
+    EXPECT_TRUE(WorldPlaySaveBmp(WorldPlayWinPath(std::string(MULTI_SHOTS_DIR) + "/radar.bmp"), bgr.data(),
+                                 radar.shot.width, radar.shot.height));
+    EXPECT_TRUE(MultiDotColour(MultiDotAt(radar.shot, radar.dots[own]), MULTI_DOT_ALLY)) << "the own dot";
+    EXPECT_TRUE(MultiDotColour(MultiDotAt(radar.shot, radar.dots[first]), MULTI_DOT_ALLY)) << "the first player's";
+    EXPECT_TRUE(MultiDotColour(MultiDotAt(radar.shot, radar.dots[MULTI_VILLAGER]), MULTI_DOT_NONCOMBATANT))
+        << "the villager's";
+
     const WorldPlayShot before = ShootAfter(MULTI_SETTLE_S, std::string(MULTI_SHOTS_DIR) + "/before-walk.bmp");
     MultiWrite(m_folder + MULTI_FILE_GO, "");
 

@@ -10,6 +10,7 @@
 #include "client/ui/account/actlogin.h"
 #include "client/ui/char/uichselector.h"
 #include "client/ui/uipregame_local.h"
+#include "engine/agent/agdef.h"
 #include "engine/controls/ctltext.h"
 #include "engine/controls/ctltextml.h"
 #include "engine/event/event.h"
@@ -100,6 +101,22 @@ WorldPlayFrame WorldPlayFindOnContext (const wchar_t name[], std::initializer_li
     return WorldPlayOnContext<WorldPlayFrame>([copied, codes] { return WorldPlayFind(copied.c_str(), codes); });
 }
 
+MathVec2 WorldPlayAgentAt (unsigned agent) {
+    return WorldPlayOnContext<MathVec2>([agent] {
+        MathVec2 at;
+        AgentGetPositionXY(agent, &at.x, &at.y);
+        return at;
+    });
+}
+
+MathVec2 WorldPlayAgentFacing (unsigned agent) {
+    return WorldPlayOnContext<MathVec2>([agent] {
+        MathVec2 direction;
+        AgentGetDirection(agent, &direction);
+        return direction;
+    });
+}
+
 unsigned WorldPlayFramesDrawn () {
     return s_playFrames;
 }
@@ -143,10 +160,19 @@ WorldPlayFrame WorldPlayFrameOf (FrameId id) {
     return found;
 }
 
+namespace {
+
+// A key-down's lParam: one press, the scan code, the arrows' extended flag.
+LPARAM WorldPlayKeyDownParam (UINT vKey) {
+    const bool extended = vKey >= VK_LEFT && vKey <= VK_DOWN;
+    return 1 | (LPARAM) MapVirtualKeyW(vKey, MAPVK_VK_TO_VSC) << 16 | (extended ? 1 << 24 : 0);
+}
+
+} // namespace
+
 void WorldPlayKey (std::vector<WorldPlayMsg> * msgs, SHORT keys, wchar_t ch) {
     const UINT   vKey     = LOBYTE(keys);
-    const bool   extended = vKey >= VK_LEFT && vKey <= VK_DOWN;
-    const LPARAM down     = 1 | (LPARAM) MapVirtualKeyW(vKey, MAPVK_VK_TO_VSC) << 16 | (extended ? 1 << 24 : 0);
+    const LPARAM down     = WorldPlayKeyDownParam(vKey);
     const LPARAM up       = down | 3u << 30;
     const bool   shift    = (keys & 0x100) != 0;
     const LPARAM shiftKey = 1 | (LPARAM) MapVirtualKeyW(VK_SHIFT, MAPVK_VK_TO_VSC) << 16;
@@ -270,6 +296,14 @@ void WorldPlayTest::PrintClientLog () {
     for (const std::wstring & line : m_logLines)
         if (++seen[line.substr(0, line.find(L'('))] <= 5)
             printf("client: %ls\n", line.c_str());
+}
+
+size_t WorldPlayTest::ClientLogLines (const std::wstring & start) {
+    ReadLog();
+    size_t count = 0;
+    for (const std::wstring & line : m_logLines)
+        count += !line.rfind(start, 0);
+    return count;
 }
 
 void WorldPlayTest::ExpectNoMissingContent (const std::string & screen) {
@@ -433,7 +467,7 @@ void WorldPlayTest::WaitFrames (int count) {
 }
 
 void WorldPlayTest::HoldKey (char key, bool down) {
-    const LPARAM press = 1 | (LPARAM) MapVirtualKeyW((UINT) key, MAPVK_VK_TO_VSC) << 16;
+    const LPARAM press = WorldPlayKeyDownParam((UINT) (uint8_t) key);
     Type(std::vector<WorldPlayMsg>{ { down ? (UINT) WM_KEYDOWN : (UINT) WM_KEYUP, (WPARAM) key,
                                       down ? press : press | 3u << 30 } });
 }

@@ -57,6 +57,11 @@ T WorldPlayOnContext (std::function<T()> f) {
     return *answer;
 }
 
+// From the test's thread: where the client has the agent, and the way it
+// faces.
+MathVec2 WorldPlayAgentAt (unsigned agent);
+MathVec2 WorldPlayAgentFacing (unsigned agent);
+
 // A step up to the parent among the child codes of WorldPlayFind.
 constexpr FrameChildCode WORLDPLAY_PARENT = INT32_MIN;
 
@@ -239,6 +244,8 @@ protected:
     bool WaitOnContext (const std::function<bool()> & done);
     // Every client log line, calls made every frame a few times only.
     void PrintClientLog ();
+    // The client's log lines so far that begin with start.
+    size_t ClientLogLines (const std::wstring & start);
     // Fails for each line logged since the last call for content the client
     // looked up and did not find: a form or a form's control, a text, an
     // art file; or found and could not load: a map, a terrain texture, a

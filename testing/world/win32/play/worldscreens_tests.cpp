@@ -32,6 +32,7 @@
 #include "engine/controls/ctlframelist.h"
 #include "engine/controls/ctledit.h"
 #include "engine/controls/ctllist.h"
+#include "engine/controls/ctlview.h"
 #include "engine/frame/frinput.h"
 #include "engine/controls/ctltextselectable.h"
 #include "engine/gr/gr.h"
@@ -42,6 +43,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -103,6 +106,13 @@ const std::vector<FrameChildCode> s_screensNameStatus = { CR_NAME_CHILD_CREATOR,
 // A click on a row's item picture, which lets the mouse through, brings
 // that row forward.
 constexpr float  SCREENS_ROW_ICON_ACROSS    = 0.05f;
+// A scrolled options page moved by this much (the frames' units), less
+// than a line, leaves lines cut by both edges of its view. A pixel differs
+// from the same pixel of another shot by more than a few levels on some
+// channel; one this near the view's clip may go either way.
+constexpr int32_t SCREENS_PAGE_SCROLL   = 11;
+constexpr int     SCREENS_PIXEL_CHANGE  = 8;
+constexpr LONG    SCREENS_CLIP_SLACK    = 1;
 
 // Made in the world's folder once the loading screen is shot: until then the
 // world holds the map back, and the loading screen stays.
@@ -616,6 +626,75 @@ protected:
         EXPECT_GE(rects[1].top, rects[0].bottom) << "the status line under the name box";
     }
 
+    // A scrolled options page moved by less than a line: what it draws
+    // stays inside its view's clip. The frame drawn with the page and the
+    // next one drawn without it differ inside the clip and nowhere else in
+    // the options window.
+    void ExpectPageInsideItsView (const std::string & name, FrameChildCode page) {
+        SCOPED_TRACE(name);
+        const std::vector<FrameChildCode> path = { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, page };
+        const auto view = [path] { return WorldPlayFind(L"Root", path).id; };
+        ASSERT_TRUE(WorldPlayOnContext<bool>([view] {
+            const CtlViewScrollData vert = CtlViewGetVertScroll(view());
+            if (vert.rangeMax - vert.rangeMin <= (int32_t) vert.pageSize)
+                return false;
+            CtlViewSetVertPos(view(), vert.rangeMin + SCREENS_PAGE_SCROLL);
+            return true;
+        })) << "the page is taller than its view";
+        struct Look {
+            WorldPlayShot shot;
+            RECT          window{}, clip{};
+        };
+        const auto look = [view] {
+            Look found;
+            found.shot   = WorldPlayCapture();
+            found.window = WorldPlayPixelRect(WorldPlayFind(L"Root", { UI_ROOT_CHILD_OPTIONS }), found.shot.width,
+                                              found.shot.height);
+            found.clip   = WorldPlayPixelRect(WorldPlayFrameOf(FrameGetChild(view(), CTL_VIEW_CHILD_CLIP)),
+                                              found.shot.width, found.shot.height);
+            return found;
+        };
+        WaitFrames(2);
+        const Look with = WorldPlayOnContext<Look>(look);
+        WorldPlayOnContext<bool>([view] {
+            FrameShow(CtlViewGetPage(view()), false);
+            return true;
+        });
+        WaitFrames(2);
+        const Look without = WorldPlayOnContext<Look>(look);
+        WorldPlayOnContext<bool>([view] {
+            FrameShow(CtlViewGetPage(view()), true);
+            CtlViewSetVertPos(view(), CtlViewGetVertScroll(view()).rangeMin);
+            return true;
+        });
+        ASSERT_EQ(with.shot.pixels.size(), without.shot.pixels.size());
+        const RECT & w = with.window;
+        const RECT & c = with.clip;
+        ASSERT_TRUE(c.left < c.right && c.top < c.bottom) << "the view's clip";
+        size_t inside = 0, outside = 0;
+        LONG   firstX = -1, firstY = -1;
+        for (LONG y = std::max(w.top, 0L); y < std::min(w.bottom, (LONG) with.shot.height); ++y)
+            for (LONG x = std::max(w.left, 0L); x < std::min(w.right, (LONG) with.shot.width); ++x) {
+                const size_t k    = (size_t) y * with.shot.width + x;
+                int          most = 0;
+                for (int shift : { 0, 8, 16 })
+                    most = std::max(most, std::abs((int) (with.shot.pixels[k] >> shift & 0xff)
+                                                   - (int) (without.shot.pixels[k] >> shift & 0xff)));
+                if (most <= SCREENS_PIXEL_CHANGE)
+                    continue;
+                const bool in = x >= c.left - SCREENS_CLIP_SLACK && x < c.right + SCREENS_CLIP_SLACK
+                             && y >= c.top - SCREENS_CLIP_SLACK && y < c.bottom + SCREENS_CLIP_SLACK;
+                inside += in;
+                if (!in && !outside++) {
+                    firstX = x;
+                    firstY = y;
+                }
+            }
+        EXPECT_GT(inside, 0u) << "the page draws in its view";
+        EXPECT_EQ(outside, 0u) << "the page draws outside its view at " << firstX << "," << firstY << "; the view at "
+                               << c.left << "," << c.top << " - " << c.right << "," << c.bottom;
+    }
+
     // The character the account has selected.
     std::wstring SelectedName () {
         return WorldPlayOnContext<std::wstring>([] {
@@ -725,6 +804,8 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
         Shoot(std::string("options-") + pages[page], {},
               { { L"Root", { UI_ROOT_CHILD_OPTIONS } },
                 { L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, page }, false, pageLabels[page] } });
+        if (page < DLG_OPTIONS_PAGE_KEYS)
+            ExpectPageInsideItsView(std::string("options-") + pages[page], page);
     }
     Press(VK_F11);
     ASSERT_TRUE(WaitForGone(L"Root", { UI_ROOT_CHILD_OPTIONS }));
@@ -851,21 +932,37 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     ASSERT_TRUE(Click(WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES,
                                               ~(FrameChildCode) DLG_OPTIONS_PAGE_KEYS })));
     ASSERT_TRUE(WaitForFrame(L"Root", keysPage).id);
-    // Every command of the key table listed by its name, once the names
-    // have arrived.
-    unsigned named = 0;
-    EXPECT_TRUE(WaitOnContext([&named] {
+    // Every command of the key table listed by a name of its own, once the
+    // names have arrived: none shares another's, none is a placeholder that
+    // gives only a number.
+    std::map<unsigned, std::wstring> names;
+    EXPECT_TRUE(WaitOnContext([&names] {
         const FrameId list = WorldPlayFind(L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES,
                                                       DLG_OPTIONS_PAGE_KEYS, DLG_KEY_CHILD_COMMANDS }).id;
-        named = 0;
+        names.clear();
         for (unsigned command = CONST_KEY_FIRST; list && command < CONST_KEY_TERM; ++command) {
             TArray<wchar_t> text;
             if (const FrameId item = CtlFrameListGetItemFrameId(list, (FrameChildCode) command))
                 CtlTextSelectableGetText(item, &text);
-            named += text.Count() > 1 && text[0];
+            if (text.Count() > 1 && text[0])
+                names[command] = text.Ptr();
         }
-        return named == CONST_KEY_TERM - CONST_KEY_FIRST;
-    })) << named << " of the " << CONST_KEY_TERM - CONST_KEY_FIRST << " commands listed by name";
+        return names.size() == CONST_KEY_TERM - CONST_KEY_FIRST;
+    })) << names.size() << " of the " << CONST_KEY_TERM - CONST_KEY_FIRST << " commands listed by name";
+    std::set<std::wstring> distinct;
+    for (const auto & [command, name] : names) {
+        distinct.insert(name);
+        EXPECT_NE(name.rfind(L"Command ", 0), 0u) << command << ": " << WorldPlayNarrow(name);
+    }
+    EXPECT_EQ(distinct.size(), names.size()) << "commands share a name";
+    // The keys a player looks up, by the key bound to each by default.
+    const struct {
+        unsigned        key;
+        const wchar_t * name;
+    } lookedUp[] = { { 'W', L"Move forward" }, { 'U', L"Open map" }, { 42, L"Open options" },
+                     { 9, L"Cancel action" }, { '1', L"Use skill 1" }, { 16, L"Take screenshot" } };
+    for (const auto & look : lookedUp)
+        EXPECT_EQ(WorldPlayNarrow(names[ConstKeyGetDefaultBindings()[look.key]]), WorldPlayNarrow(look.name)) << look.key;
     // The selected command's key, as its list holds it: the list cuts the
     // tail of a letter below the line (the "p" of "Space"), and OCR reads
     // the word as another.
@@ -884,7 +981,7 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
         key = text;
         return key == L"Space";
     })) << "the first command's key: " << WorldPlayNarrow(key);
-    Shoot("options-keys", { "Command 1" },
+    Shoot("options-keys", { "Cancel action", "picks up the item" },
           { { L"Root", { UI_ROOT_CHILD_OPTIONS } },
             { L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, DLG_OPTIONS_PAGE_KEYS, DLG_KEY_CHILD_COMMANDS } },
             { L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, DLG_OPTIONS_PAGE_KEYS, DLG_KEY_CHILD_KEYS } } });

@@ -1,10 +1,13 @@
 // Walls on the world's map: a click behind the hut walks the character
 // round it, a click into the hut from each of its four sides stops the
-// character at that wall, and the walk key held there keeps it outside; a
-// click into the rock and into the post stops it at their sides.
+// character at that wall, and the walk key held there keeps it outside; the
+// walk key held into the wall at a slant slides the character along it to
+// its corner, past which it walks on the way it faces; a click into the
+// rock and into the post stops it at their sides.
 // Every place the character passes, and where the world has it stop, goes
-// to QV_WALLS_TRACK, which worldwallsref.py checks against the props'
-// outlines that it computes itself from the map's sources.
+// to QV_WALLS_TRACK, which worldwallsref.py checks against the props' walls
+// that it computes itself from the map's sources: no place nearer them than
+// a walker's body radius.
 
 #include "testing/world/win32/play/worldplay.h"
 
@@ -37,6 +40,17 @@ constexpr float    WALLS_ARRIVED    = 8.0f;
 // clock.
 constexpr double   WALLS_STILL_S    = 0.5;
 constexpr double   WALLS_HELD_S     = 1.5;
+// The slant: from south-west of the hut, a click toward its middle stops the
+// character at its west wall well south of the north-west corner; held from
+// there, the walk key slides it along the wall to that corner and on.
+constexpr MathVec2 WALLS_SLANT_FROM = { 1000, 400 };
+constexpr MathVec2 WALLS_SLANT_INTO = { 1300, 650 };
+constexpr MathVec2 WALLS_HUT_NW     = { 1202, 811 };  // the walls' corner (models.txt)
+constexpr double   WALLS_SLANT_S    = 3.0;
+// Past the corner: this far east of the wall's line, beyond the north wall.
+constexpr float    WALLS_PAST       = 100.0f;
+// Facing the same way: the cosine of the angle between two facings.
+constexpr float    WALLS_SAME_FACING = 0.999f;
 
 class WorldWalls : public WorldPlayTest {
 protected:
@@ -44,13 +58,7 @@ protected:
         return L" -email demo@example.com -character \"Ayla Demo\" -password demo-password-1";
     }
 
-    MathVec2 At () {
-        return WorldPlayOnContext<MathVec2>([agent = m_agent] {
-            MathVec2 at;
-            AgentGetPositionXY(agent, &at.x, &at.y);
-            return at;
-        });
-    }
+    MathVec2 At () { return WorldPlayAgentAt(m_agent); }
 
     void Record (const char kind[], const std::string & label, const MathVec2 & at) {
         fprintf(m_track, "%s %s %.3f %.3f\n", kind, label.c_str(), at.x, at.y);
@@ -134,6 +142,24 @@ TEST_F(WorldWalls, ThePropsStopTheCharacterOnEverySideAndAClickBehindTheHutWalks
         HoldKey('W', false);
         FollowUntilStill("held-" + name);
     }
+    // Into the west wall at a slant, then the walk key held: the character
+    // slides north along the wall, facing north-east all along, and past the
+    // corner walks on north-east over the hut's north side.
+    WalkTo(WALLS_SLANT_FROM, "slant-out");
+    const MathVec2 slant  = WalkTo(WALLS_SLANT_INTO, "wall-slant");
+    const MathVec2 facing = WorldPlayAgentFacing(m_agent);
+    EXPECT_LT(slant.x, WALLS_HUT_NW.x) << "stopped at the west wall";
+    EXPECT_LT(slant.y, WALLS_HUT_NW.y - WALLS_PAST) << "well short of the corner";
+    EXPECT_GT(facing.x, 0.5f);
+    EXPECT_GT(facing.y, 0.5f);
+    HoldKey('W', true);
+    FollowFor(WALLS_SLANT_S, "held-slant");
+    HoldKey('W', false);
+    const MathVec2 past = FollowUntilStill("held-slant");
+    EXPECT_GT(past.x, WALLS_HUT_NW.x + WALLS_PAST) << "slid on along the wall's line past its corner";
+    EXPECT_GT(past.y, WALLS_HUT_NW.y) << "past the corner";
+    const MathVec2 now = WorldPlayAgentFacing(m_agent);
+    EXPECT_GT(now.x * facing.x + now.y * facing.y, WALLS_SAME_FACING) << "the slide turned the character";
     // A click in the middle of the rock and of the post, from south of each:
     // the character stops at a side of it (the post is so thin that its
     // middle counts as just off the path map, and the walk goes to the

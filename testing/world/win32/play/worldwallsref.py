@@ -1,38 +1,47 @@
 #!/usr/bin/env python3
-"""The places worldwalls_tests recorded, checked against the props' outlines
+"""The places worldwalls_tests recorded, checked against the props' walls
 computed here from the map's sources (content/map.txt places each prop's
-model; content/models.txt gives each model's outline): no place inside a
-prop, each stop at the hut's wall close to the wall of its side, the stops
-at the rock and the post close to them, and the walk round the hut
-meaningful (its straight line crosses the hut)."""
+model; in content/models.txt a model's walls stand on its vertices at ground
+level, z = 0): no place nearer a prop's walls than a walker's body radius,
+each stop at the hut's wall close to the wall of its side, the stops at the
+rock and the post close to them, and the walk round the hut meaningful (its
+straight line crosses the hut)."""
 
 import os
 import re
 import sys
 
 from shapely.affinity import translate
-from shapely.geometry import LineString, Point, Polygon
+from shapely.geometry import LineString, MultiPoint, Point
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
 HUT_MODEL = 0x00530003
 # The props a click into stops the character at: their names in the record.
 STOPPING = {"rock": 0x00530001, "post": 0x00530002}
-# A place may stand this far past a wall's line (the path maps' rounding).
+# The world's walkers' body radius (worldroom.cpp).
+RADIUS = 20.0
+# A place may come this much nearer (the path maps' rounding).
 SLACK = 4.0
 # A stop at a wall lies at most this far from it.
 AT_WALL = 40.0
+# A vertex of the fvf 0x15 geosets: position, normal, texture coordinates.
+VERTEX_FLOATS = 8
 
 
-def outlines():
-    shapes, model = {}, None
+def footprints():
+    """Each model's walls at ground level: the hull of its vertices at z = 0."""
+    points, model = {}, None
     for line in open(os.path.join(CONTENT, "models.txt")):
         head = re.match(r"file (0x[0-9A-Fa-f]+|\d+)", line)
         if head:
             model = int(head.group(1), 0)
-        point = re.match(r"outline .*point=(-?[\d.]+),(-?[\d.]+),", line)
-        if point:
-            shapes.setdefault(model, []).append((float(point.group(1)), float(point.group(2))))
-    return {model: Polygon(points) for model, points in shapes.items()}
+        data = re.search(r" vdata=([-\d.,]+)", line)
+        if data and model is not None:
+            values = [float(v) for v in data.group(1).split(",")]
+            for i in range(0, len(values), VERTEX_FLOATS):
+                if values[i + 2] == 0:
+                    points.setdefault(model, []).append((values[i], values[i + 1]))
+    return {model: MultiPoint(found).convex_hull for model, found in points.items()}
 
 
 def props(shapes):
@@ -42,21 +51,21 @@ def props(shapes):
         if prop:
             model = int(prop.group(1), 0)
             if model not in shapes:
-                sys.exit(f"prop model {model:#x} has no outline")
+                sys.exit(f"prop model {model:#x} has no walls at ground level")
             placed[model] = translate(shapes[model], float(prop.group(2)), float(prop.group(3)))
     return placed
 
 
 def main(path):
-    placed = props(outlines())
+    placed = props(footprints())
     hut = placed[HUT_MODEL]
     records = [line.split() for line in open(path) if line.strip()]
     faults = []
     places = [(kind, label, Point(float(x), float(y))) for kind, label, x, y in records]
     for kind, label, at in places:
         for model, shape in placed.items():
-            if at.within(shape.buffer(-SLACK)):
-                faults.append(f"{kind} {label} at {at.x}, {at.y} inside prop {model:#x}")
+            if shape.distance(at) < RADIUS - SLACK:
+                faults.append(f"{kind} {label} at {at.x}, {at.y} is {shape.distance(at):.1f} from prop {model:#x}")
     stops = {label: at for kind, label, at in places if kind == "stop"}
     for side in ("east", "north", "west", "south"):
         at = stops.get("wall-" + side)

@@ -236,6 +236,41 @@ TEST_F(InvWindowTest, WithTheAggregateViewOpenTheWindowOpensTheEquipmentBag) {
     EXPECT_TRUE(OpenBag(2));
 }
 
+// The world takes carried gold and asks how much, at most what is carried;
+// the amount chosen closes the dialog and goes nowhere. Items, bags and
+// stored gold dropped there are refused.
+TEST_F(InvWindowTest, GoldDroppedOnTheWorldAsksHowMuchAndSendsNothing) {
+    constexpr FrameChildCode GOLD_DROP = 110;
+    ASSERT_TRUE(Receive({ 319, 1, 50 }));
+    TakeSent();
+    const uint32_t refused[][2] = { { INV_DRAG_ITEM, 2 }, { INV_DRAG_BAG, 60 }, { INV_DRAG_GOLD_STORED, 50 } };
+    for (const auto & [type, what] : refused) {
+        EXPECT_EQ(0u, DropOn(m_view, type, what)) << "drag type " << type;
+        EXPECT_FALSE(FrameGetChild(m_view, GOLD_DROP)) << "drag type " << type;
+    }
+    for (int drop = 0; drop < 2; ++drop)
+        EXPECT_NE(0u, DropOn(m_view, INV_DRAG_GOLD_CARRIED, 50));
+    const FrameId amount = FrameGetChild(m_view, GOLD_DROP);
+    ASSERT_TRUE(amount);
+    EXPECT_TRUE(FrameHasClass(amount, GmGoldAmountDlgProc));
+    unsigned dialogs = 0;
+    for (FrameId child = FrameGetRelative(m_view, FRAME_REL_CHILD_FIRST, 0); child;
+         child = FrameGetRelative(m_view, FRAME_REL_CHILD_NEXT, child))
+        dialogs += FrameHasClass(child, GmGoldAmountDlgProc) ? 1 : 0;
+    EXPECT_EQ(1u, dialogs) << "a second drop replaces the open dialog";
+    const FrameId edit = FrameGetChild(amount, GM_GOLD_AMOUNT_CHILD_EDIT);
+    CtlEditSetText(edit, L"80");
+    FrameNotify(edit, CTL_EDIT_NOTIFY_CHANGED, 0, nullptr);
+    wchar_t text[8] = {};
+    CtlEditGetText(edit, 8, text);
+    EXPECT_STREQ(L"50", text) << "no more than the gold carried";
+    FrameSendMsg(FrameGetChild(amount, GM_GOLD_AMOUNT_CHILD_OK), CTL_BTN_MSG_CLICK, nullptr, nullptr);
+    EXPECT_FALSE(FrameIsValid(amount));
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_TRUE(TakeBroadcasts().empty());
+    EXPECT_EQ(50u, ItemCliGetGold());
+}
+
 TEST_F(InvWindowTest, ABagKeyWithTheWindowClosedOpensItOnThatBag) {
     PrefSetValue(INV_PREF_LAST_BAG, 0);
     EXPECT_FALSE(Inventory());

@@ -6,7 +6,7 @@
 
 #include "client/ui/controls/uictldropmenu.h"
 #include "client/ui/controls/uictlgroupheader.h"
-#include "client/ui/controls/uictlseparator.h"
+#include "client/ui/controls/uictldecor.h"
 #include "client/ui/game/gmtext.h"
 #include "engine/controls/ctlbtn.h"
 #include "testing/testlog.h"
@@ -318,7 +318,7 @@ TEST_F(AtnPartyListTest, HeaderStandsOnThePlainDecor) {
     FrameSetRect(header, { 0, 0 }, { 400, 24 });
     FrameRectLayoutPass();
     const FrameId decor = FrameGetChild(header, 0);
-    EXPECT_TRUE(FrameHasClass(decor, UiCtlSeparatorProc));
+    EXPECT_TRUE(FrameHasClass(decor, UiCtlDecorProc));
     const MathRect rect = FrameGetWindowRect(decor);
     EXPECT_EQ(400, rect.x1 - rect.x0);
     EXPECT_EQ(24, rect.y1 - rect.y0);

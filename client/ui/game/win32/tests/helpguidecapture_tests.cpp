@@ -21,7 +21,7 @@
 namespace {
 
 constexpr uint32_t HGCAP_BUTTON   = 134705;
-constexpr uint32_t HGCAP_GROOVE   = 294789;
+constexpr uint32_t HGCAP_GROOVE   = 976022;  // the decorative frame's groove
 constexpr unsigned HGCAP_HEADING  = 69096;
 
 HArchive HelpGuideCapOpenArt () {

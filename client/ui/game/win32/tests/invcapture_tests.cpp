@@ -1,7 +1,8 @@
 // The inventory window as a player sees it, drawn by the real Direct3D 9
 // back end from synthetic sheets whose cells show their index and placed by
-// the local world's forms: the equipment pane's background, the bag bar
-// with the trash below it, and the open bag's grid below that. With
+// the local world's forms: the decorative divider above the equipment
+// pane's background, the bag bar with the trash below it, and the open
+// bag's grid below that. With
 // QV_CAPTURE_DUMP set the capture is also written there as a PPM picture.
 
 #include "client/ui/game/inv.h"
@@ -24,6 +25,7 @@ constexpr uint32_t INVCAP_ITEM_MODEL = 0x5300;
 constexpr uint32_t INVCAP_OVERLAYS  = 108154;
 constexpr uint32_t INVCAP_EMPTY_SLOT = 108152;  // the item image's empty background
 constexpr uint32_t INVCAP_BAG_FRAME = 134698;  // a frame art: clear inside its border
+constexpr uint32_t INVCAP_DIVIDER   = 976020;  // the plain decorative frame
 
 HArchive InvCapOpenArt () {
     // The item image's overlays as frames, clear inside, so that the slot
@@ -36,6 +38,7 @@ HArchive InvCapOpenArt () {
                               { 157726, { 260, 256 }, { 52, 64 } },
                               { INVCAP_TRASH, { 32, 32 }, { 32, 32 } },
                               { INVCAP_BAG_FRAME, { 32, 32 }, { 32, 32 }, 1 },
+                              { INVCAP_DIVIDER, { 64, 16 }, { 64, 16 } },
                               { INVCAP_EQUIPMENT, { 256, 256 }, { 256, 256 } },
                               { 229440, { 256, 256 }, { 256, 256 } },
                               { 157730, { 128, 64 }, { 24, 24 } },
@@ -106,6 +109,10 @@ TEST_F(InvCapture, TheWindowShowsItsBagBarEquipmentAndOpenBag) {
     const UiCapRect window = UiCapFromFrame(INVCAP_POS, INVCAP_SIZE);
     const UiCapRect pane   = FindCell(INVCAP_EQUIPMENT, 0, window);
     ASSERT_FALSE(pane.Empty()) << "the own equipment background";
+    const UiCapRect divider = FindCell(INVCAP_DIVIDER, 0, window);
+    ASSERT_FALSE(divider.Empty()) << "the divider";
+    EXPECT_LE(divider.y1, pane.y0 + 1) << "the divider above the pane";
+    EXPECT_GT(divider.x1 - divider.x0, (pane.x1 - pane.x0) * 3 / 4) << "the divider across the pane";
     ExpectCellUpright("trash", INVCAP_TRASH, 0, window);
     const UiCapRect trash = FindCell(INVCAP_TRASH, 0, window);
     EXPECT_GT(trash.y0, pane.y1) << "the bag bar below the pane";
