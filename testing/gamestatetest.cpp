@@ -3,6 +3,7 @@
 #include "base/rtl/prop.h"
 #include "base/rtl/time.h"
 #include "engine/frame/frdrive.h"
+#include "engine/text/text.h"
 #include "net/msg/msglocal.h"
 
 #include <cstring>
@@ -228,4 +229,8 @@ unsigned GameStateTest::Advance (unsigned ms) {
 void GameStateTest::PostEvent (unsigned code, unsigned origin, const void * data, unsigned bytes) {
     FrameMsgPostedEvent msg = { code, origin, bytes, data };
     FrameBroadcastSystemMsg(FRAME_MSG_POSTED_EVENT, &msg, nullptr);
+}
+
+std::wstring GameStateCodedName (const wchar_t name[]) {
+    return TextEncodeParams(8, { { TEXT_PARAM_LITERAL_FIRST, name } });
 }

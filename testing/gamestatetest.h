@@ -134,6 +134,11 @@ struct GameStateAccountState {
 };
 GameStateAccountState & GameStateAccount ();
 
+// A name as the server codes it where a message carries a coded one (a
+// monster's, an agent's, a pet's, a gadget's): string 8 ("%str1%") with the
+// name as its literal.
+std::wstring GameStateCodedName (const wchar_t name[]);
+
 // A broadcast as it was delivered, copied during the call.
 struct GameStateBroadcast {
     unsigned                  msgId;

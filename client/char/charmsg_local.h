@@ -4,6 +4,7 @@
 
 #include "base/rtl/math.h"
 #include "engine/map/map.h"
+#include "engine/text/text.h"
 
 #include <cstdint>
 #include <cstring>
@@ -12,7 +13,8 @@
 // Reads an unpacked record: the message id, then each field in its slot.
 class CharMsgReader {
 public:
-    explicit CharMsgReader (const void * record) : m_at((const uint8_t *) record + sizeof(uint32_t)) {}
+    explicit CharMsgReader (const void * record)
+        : m_msgId(*(const uint32_t *) record), m_at((const uint8_t *) record + sizeof(uint32_t)) {}
 
     uint32_t Word () {
         uint32_t value;
@@ -37,6 +39,16 @@ public:
         m_at += chars * sizeof(wchar_t);
         return text;
     }
+    // A name or other literal of the server's, as a literal parameter takes
+    // it: screened here, where the connection hands it over.
+    const wchar_t * Literal (unsigned chars, const char what[]) {
+        return TextScreenLiteral(Text(chars), what, m_msgId);
+    }
+    // Whether a coded text of the server's decodes; one that does not is
+    // logged, and its message refused.
+    bool Coded (const wchar_t text[], const char what[]) const { return TextCheckCoded(text, what, m_msgId); }
+    // The same for a text that may be empty.
+    bool CodedOrEmpty (const wchar_t text[], const char what[]) const { return !*text || Coded(text, what); }
     // The elements of a list whose count was just read; the slot holds room
     // for maxCount of them.
     template <class T>
@@ -47,6 +59,7 @@ public:
     }
 
 private:
+    uint32_t        m_msgId;
     const uint8_t * m_at;
 };
 

@@ -8,17 +8,28 @@
 
 #include "base/rtl/log.h"
 
+#include <initializer_list>
+
 namespace {
 
 constexpr unsigned CHAR_MSG_SERVICE_ITEMS = 32;
 constexpr unsigned CHAR_MSG_SERVICE_WORDS = 30;
 constexpr unsigned MONSTER_COMPOSITE_MAX_DWORDS = 8;
 
+// A challenge's texts are coded texts of the server's, each of which may be
+// empty: one that does not decode refuses its message.
+bool CharMsgQuestTexts (const CharMsgReader & reader, std::initializer_list<const wchar_t *> texts) {
+    for (const wchar_t * text : texts)
+        if (!reader.CodedOrEmpty(text, "Challenge text"))
+            return false;
+    return true;
+}
+
 } // namespace
 
 int CharMsgRecv48 (const void * record, void *) {
     CharMsgReader reader(record);
-    const wchar_t * text = reader.Text(32);
+    const wchar_t * text = reader.Literal(32, "Account name");
     unsigned value = reader.Word();
     unsigned value2 = reader.Word();
     unsigned value3 = reader.Word();
@@ -30,7 +41,7 @@ int CharMsgRecv48 (const void * record, void *) {
 
 int CharMsgRecv49 (const void * record, void *) {
     CharMsgReader reader(record);
-    const wchar_t * text = reader.Text(32);
+    const wchar_t * text = reader.Literal(32, "Account name");
     return CharCliRecv49(text);
 }
 
@@ -79,6 +90,8 @@ int CharMsgRecv72 (const void * record, void *) {
     const wchar_t * text2 = reader.Text(8);
     const wchar_t * text3 = reader.Text(8);
     unsigned value4 = reader.Word();
+    if (!CharMsgQuestTexts(reader, { text, text2, text3 }))
+        return 1;
     return CharCliRecv72(value, point, value2, value3, text, text2, text3, value4);
 }
 
@@ -94,6 +107,8 @@ int CharMsgRecv75 (const void * record, void *) {
     unsigned value = reader.Word();
     const wchar_t * text = reader.Text(128);
     const wchar_t * text2 = reader.Text(128);
+    if (!CharMsgQuestTexts(reader, { text, text2 }))
+        return 1;
     return CharCliRecv75(value, text, text2);
 }
 
@@ -113,6 +128,8 @@ int CharMsgRecv79 (const void * record, void *) {
     const wchar_t * text2 = reader.Text(8);
     const wchar_t * text3 = reader.Text(8);
     unsigned value3 = reader.Word();
+    if (!CharMsgQuestTexts(reader, { text, text2, text3 }))
+        return 1;
     return CharCliRecv79(value, value2, text, text2, text3, value3);
 }
 
@@ -136,6 +153,8 @@ int CharMsgRecv83 (const void * record, void *) {
     CharMsgReader reader(record);
     unsigned value = reader.Word();
     const wchar_t * text = reader.Text(128);
+    if (!CharMsgQuestTexts(reader, { text }))
+        return 1;
     return CharCliRecv83(value, text);
 }
 
@@ -146,7 +165,10 @@ int CharMsgRecv85 (const void * record, void *) {
     for (unsigned i = 0; i < 6; ++i)
         data.word[i] = reader.Word();
     data.word[7] = reader.Word();
+    // A name that does not decode is refused; the class keeps its body.
     const wchar_t * name = reader.Text(8);
+    if (!reader.Coded(name, "Monster class name"))
+        name = nullptr;
     return CharCliRecv85(classIndex, data, name);
 }
 
@@ -167,7 +189,7 @@ int CharMsgRecv86 (const void * record, void *) {
 int CharMsgRecv87 (const void * record, void *) {
     CharMsgReader reader(record);
     unsigned value = reader.Word();
-    const wchar_t * text = reader.Text(32);
+    const wchar_t * text = reader.Literal(32, "Player name");
     return CharCliRecv87(value, text);
 }
 
@@ -179,7 +201,7 @@ int CharMsgRecv88 (const void * record, void *) {
     unsigned secondary  = reader.Word();
     unsigned flags      = reader.Word();
     unsigned unused     = reader.Word();
-    const wchar_t * name = reader.Text(32);
+    const wchar_t * name = reader.Literal(32, "Player name");
     unsigned primary = CharDataAppearanceSlotUnpack(CHAR_APPEARANCE_PROFESSION, appearance);
     return CharCliRecv88(playerId, agent, appearance, primary, secondary, flags, unused, name);
 }
@@ -201,8 +223,8 @@ int CharMsgRecv94 (const void * record, void *) {
 int CharMsgRecv95 (const void * record, void *) {
     CharMsgReader reader(record);
     unsigned value = reader.Word();
-    const wchar_t * text = reader.Text(32);
-    const wchar_t * text2 = reader.Text(6);
+    const wchar_t * text = reader.Literal(32, "Chat sender");
+    const wchar_t * text2 = reader.Literal(6, "Chat sender's tag");
     return CharCliRecv95(value, text, text2);
 }
 
@@ -230,7 +252,7 @@ static int CharMsgHeroData (const void * record, bool withLook) {
     if (withLook) {
         for (uint32_t & word : look)
             word = reader.Word();
-        name = reader.Text(32);
+        name = reader.Literal(32, "Hero name");
     }
     return CharCliRecv115(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6], fields[7],
                           look, name);
@@ -279,6 +301,8 @@ int CharMsgRecv125 (const void * record, void *) {
     fields.text  = reader.Text(128);
     fields.a     = reader.Word();
     fields.b     = reader.Word();
+    if (!reader.Coded(fields.text, "Interaction option"))
+        return 1;
     return CharCliRecv125(fields);
 }
 

@@ -16,6 +16,8 @@ int CharMsgRecv154 (const void * record, void *) {
     CharMsgReader reader(record);
     unsigned agent = reader.Word();
     const wchar_t * text = reader.Text(32);
+    if (!reader.Coded(text, "Agent name"))
+        return 1;
     return CharCliRecv154(agent, text);
 }
 
@@ -25,6 +27,8 @@ int CharMsgRecv157 (const void * record, void *) {
     const wchar_t * text = reader.Text(32);
     unsigned value = reader.Word();
     const wchar_t * text2 = reader.Text(122);
+    if (!reader.Coded(text, "Speaker's name") || !reader.Coded(text2, "Speech"))
+        return 1;
     return CharCliRecv157(agent, text, value, text2);
 }
 
@@ -117,6 +121,9 @@ int CharMsgRecv177 (const void * record, void *) {
     unsigned value = reader.Word();
     unsigned value2 = reader.Word();
     unsigned value3 = reader.Word();
+    // A name that does not decode is refused; the pet is kept without one.
+    if (!reader.Coded(text, "Pet name"))
+        text = nullptr;
     return CharCliRecv177(agent, agent2, text, value, value2, value3);
 }
 
@@ -124,6 +131,8 @@ int CharMsgRecv179 (const void * record, void *) {
     CharMsgReader reader(record);
     unsigned agent = reader.Word();
     const wchar_t * text = reader.Text(32);
+    if (!reader.Coded(text, "Pet name"))
+        return 1;
     return CharCliRecv179(agent, text);
 }
 
@@ -154,6 +163,8 @@ int CharMsgRecv186 (const void * record, void *) {
     unsigned value = reader.Word();
     unsigned value2 = reader.Word();
     const wchar_t * text = reader.Text(128);
+    if (!reader.CodedOrEmpty(text, "Quest objective"))
+        return 1;
     return CharCliRecv186(value, value2, text);
 }
 
@@ -161,6 +172,8 @@ int CharMsgRecv188 (const void * record, void *) {
     CharMsgReader reader(record);
     unsigned value = reader.Word();
     const wchar_t * text = reader.Text(128);
+    if (!reader.CodedOrEmpty(text, "Quest objective"))
+        return 1;
     return CharCliRecv188(value, text);
 }
 
@@ -178,6 +191,11 @@ int CharMsgRecv191 (const void * record, void *) {
     unsigned value3 = reader.Word();
     const wchar_t * text = reader.Text(128);
     const wchar_t * text2 = reader.Text(128);
+    // A coloured summary shows both sides; a plain one the first alone.
+    const bool twoSided = value || value2;
+    if (!reader.Coded(text, "Score summary")
+        || !(twoSided ? reader.Coded(text2, "Score summary") : reader.CodedOrEmpty(text2, "Score summary")))
+        return 1;
     return CharCliRecv191(value, value2, value3, text, text2);
 }
 
@@ -292,6 +310,8 @@ int CharMsgRecv245 (const void * record, void *) {
         word = reader.Word();
     const wchar_t * text1 = reader.Text(8);
     const wchar_t * text2 = reader.Text(8);
+    if (!reader.CodedOrEmpty(text1, "Title name") || !reader.CodedOrEmpty(text2, "Title description"))
+        return 1;
     return CharCliRecv245(value, words, text1, text2);
 }
 
@@ -304,7 +324,7 @@ int CharMsgRecv249 (const void * record, void *) {
 
 int CharMsgRecv252 (const void * record, void *) {
     CharMsgReader reader(record);
-    const wchar_t * text = reader.Text(32);
+    const wchar_t * text = reader.Literal(32, "Vote's name");
     unsigned value = reader.Word();
     return CharCliRecv252(text, value);
 }

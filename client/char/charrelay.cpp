@@ -229,9 +229,10 @@ int CharCliRecv93 (unsigned playerId, unsigned channel) {
     return 1;
 }
 
+// The sender's name is a coded text of the server's, nested in the line.
 int CharCliRecv94 (unsigned agent, unsigned channel, const wchar_t sender[]) {
     CodedText text = CharRelayTakeChat();
-    if (!text)
+    if (!text || !TextCheckCoded(sender, "Chat sender", 94))
         return 1;
     UiMsgChatMessageFrom msg = { channel, text, sender, agent, 0 };
     CharCliBroadcast(UI_MSG_CHAT_MESSAGE_FROM, &msg);
@@ -286,7 +287,8 @@ int CharCliRecv128 (unsigned agent) {
         CharCliFaceAgent(controlled, agent);
     TArray<wchar_t> &    accum = CharCliContextGet()->quest.npcTextAccum;
     UiMsgOpenNpcInteract msg   = { 1, agent, accum.Count() > 1 ? accum.Ptr() : nullptr };
-    CharCliBroadcast(UI_MSG_OPEN_NPC_INTERACT, &msg);
+    if (!msg.text || TextCheckCoded(msg.text, "Interaction text", 128))
+        CharCliBroadcast(UI_MSG_OPEN_NPC_INTERACT, &msg);
     accum.Destroy();
     return 1;
 }

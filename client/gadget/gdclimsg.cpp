@@ -7,6 +7,7 @@
 #include "client/char/chcliui.h"
 #include "client/gadget/gdclilocal.h"
 #include "engine/frame/frame.h"
+#include "engine/text/text.h"
 #include "net/msg/msg.h"
 
 #include <cstdint>
@@ -80,8 +81,12 @@ const GdWordsRecord & Words (const void * record) {
     return *(const GdWordsRecord *) record;
 }
 
+// Names, option and dialogue texts are coded texts of the server's: one that
+// does not decode refuses its message.
 int OnSetDef (const void * record, void *) {
     const GdDefRecord & r = *(const GdDefRecord *) record;
+    if (*r.name && !TextCheckCoded(r.name, "Gadget name", r.id))
+        return 1;
     return GdCliSetDef(r.index, r.model, r.flags, r.scale, r.name) ? 1 : 0;
 }
 
@@ -97,8 +102,10 @@ int OnGadgetInteract (const void * record, void *) {
 }
 
 int OnNpcInteract (const void * record, void *) {
-    const GdNpcRecord & r   = *(const GdNpcRecord *) record;
-    CharCliRecord125    msg = { r.kind, r.text, r.a, r.b };
+    const GdNpcRecord & r = *(const GdNpcRecord *) record;
+    if (!TextCheckCoded(r.text, "Interaction option", r.id))
+        return 1;
+    CharCliRecord125 msg = { r.kind, r.text, r.a, r.b };
     FrameBroadcastMsg(UI_MSG_NPC_INTERACT, &msg, nullptr);
     return 1;
 }
@@ -147,6 +154,8 @@ int OnSetTint (const void * record, void *) {
 
 int OnSetAgentName (const void * record, void *) {
     const GdNameRecord & r = *(const GdNameRecord *) record;
+    if (*r.name && !TextCheckCoded(r.name, "Gadget name", r.id))
+        return 1;
     GdCliSetAgentName(r.agent, r.name);
     return 1;
 }

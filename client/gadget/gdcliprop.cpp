@@ -12,11 +12,15 @@
 #include "client/present/cps.h"
 #include "engine/frame/frame.h"
 #include "engine/map/map.h"
+#include "engine/text/text.h"
 
 #include <cstring>
 #include <iterator>
 
 namespace {
+
+// The message that opens the dialogue its fragments made.
+constexpr unsigned GD_MSG_OPEN_TEXT = 267;
 
 // The sequences message 269 selects by index.
 constexpr uint32_t s_gadgetSequences[] = {
@@ -114,6 +118,7 @@ void GdCliAppendText (const wchar_t text[]) {
 void GdCliOpenText (uint32_t value) {
     TArray<wchar_t> &    buffer = GdCliContextGet()->text;
     UiMsgOpenNpcInteract msg    = { 0, value, buffer.Count() > 1 ? buffer.Ptr() : nullptr };
-    FrameBroadcastMsg(UI_MSG_OPEN_NPC_INTERACT, &msg, nullptr);
+    if (!msg.text || TextCheckCoded(msg.text, "Gadget dialogue", GD_MSG_OPEN_TEXT))
+        FrameBroadcastMsg(UI_MSG_OPEN_NPC_INTERACT, &msg, nullptr);
     buffer.Destroy();
 }

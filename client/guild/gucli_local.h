@@ -116,6 +116,9 @@ GuildCliContext * GuildCliGetContext ();
 void GuBroadcast (unsigned msgId, const void * payload);
 void GuBroadcastWord (unsigned msgId, uint32_t word);
 void GuBroadcastWords (unsigned msgId, uint32_t first, uint32_t second);
+// A name or tag of message msgId copied as a literal parameter takes it:
+// screened where the connection hands it over (TextScreenLiteral).
+void GuCopyName (wchar_t dest[], const wchar_t name[], unsigned chars, const char what[], unsigned msgId);
 // Sends a record laid out by its send description on the game connection.
 void GuSend (const void * record, unsigned bytes);
 template <class T> void GuSend (const T & record) { GuSend(&record, sizeof(record)); }

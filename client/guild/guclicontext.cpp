@@ -6,8 +6,10 @@
 #include "base/rtl/error.h"
 #include "base/rtl/mem.h"
 #include "base/rtl/prop.h"
+#include "base/rtl/str.h"
 #include "client/net/cli/gcapi.h"
 #include "engine/frame/frame.h"
+#include "engine/text/text.h"
 #include "net/msg/msg.h"
 
 #include <new>
@@ -59,6 +61,10 @@ void GuBroadcastWord (unsigned msgId, uint32_t word) {
 void GuBroadcastWords (unsigned msgId, uint32_t first, uint32_t second) {
     uint32_t payload[2] = { first, second };
     GuBroadcast(msgId, payload);
+}
+
+void GuCopyName (wchar_t dest[], const wchar_t name[], unsigned chars, const char what[], unsigned msgId) {
+    StrCopy(dest, TextScreenLiteral(name, what, msgId), chars);
 }
 
 void GuSend (const void * record, unsigned bytes) {

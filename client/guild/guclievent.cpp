@@ -50,9 +50,13 @@ void GuLocationsEmpty (GuildCliContext * context) {
     context->sideCounts[0] = context->sideCounts[1] = 0;
 }
 
+// The event's text is a coded text of the server's: one that does not
+// decode refuses the event.
 int GuOnEvent (const void * record, void *) {
     const GuMsgEvent & msg     = *(const GuMsgEvent *) record;
     GuildCliContext *  context = GuildCliGetContext();
+    if (!TextCheckCoded(msg.text, "Guild event", msg.msgId))
+        return 1;
     GuildEvent *       event   = (GuildEvent *) MEM_ALLOC_ZERO(sizeof(GuildEvent));
     event->value    = msg.value;
     StrCopy(event->text, msg.text, GUILD_TEXT_CHARS);
@@ -66,11 +70,9 @@ int GuOnEvent (const void * record, void *) {
 int GuOnAnnouncement (const void * record, void *) {
     const GuMsgAnnouncement & msg     = *(const GuMsgAnnouncement *) record;
     GuildCliContext *         context = GuildCliGetContext();
-    StrCopy(context->announcement, msg.text, GUILD_ANNOUNCEMENT_CHARS);
-    StrCopy(context->author, msg.author, GUILD_MEMBER_NAME_CHARS);
-    if (!TextValidateLiteral(context->announcement) || !TextValidateLiteral(context->author))
-        LogPrintf(LOG_ERROR, "Guild announcement with control characters: not posted to chat");
-    else if (*context->announcement)
+    GuCopyName(context->announcement, msg.text, GUILD_ANNOUNCEMENT_CHARS, "Guild announcement", msg.msgId);
+    GuCopyName(context->author, msg.author, GUILD_MEMBER_NAME_CHARS, "Announcement's author", msg.msgId);
+    if (*context->announcement)
         CommCliPostCodedText(COMM_CHANNEL_NOTICE,
                              TextEncodeParams(GU_TEXT_ANNOUNCEMENT, { { TEXT_PARAM_LITERAL_FIRST, context->author },
                                                                       { TEXT_PARAM_LITERAL_FIRST + 1,

@@ -65,9 +65,10 @@ int GuOnInvitation (const void * record, void *) {
         return 1;
     }
     GuildInvitation * invitation = (GuildInvitation *) MEM_ALLOC_ZERO(sizeof(GuildInvitation));
-    StrCopy(invitation->guildName, msg.guildName, GUILD_NAME_CHARS);
-    StrCopy(invitation->tag, msg.tag, GUILD_TAG_CHARS);
-    StrCopy(invitation->characterName, msg.characterName, GUILD_MEMBER_NAME_CHARS);
+    GuCopyName(invitation->guildName, msg.guildName, GUILD_NAME_CHARS, "Inviting guild's name", msg.msgId);
+    GuCopyName(invitation->tag, msg.tag, GUILD_TAG_CHARS, "Inviting guild's tag", msg.msgId);
+    GuCopyName(invitation->characterName, msg.characterName, GUILD_MEMBER_NAME_CHARS, "Inviting character",
+               msg.msgId);
     invitation->secondNumber = msg.secondNumber;
     invitation->arrivalTime  = TimeGetMs();
     invitation->firstNumber  = msg.firstNumber;

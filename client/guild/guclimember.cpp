@@ -10,6 +10,7 @@
 #include "base/rtl/mem.h"
 #include "base/rtl/time.h"
 #include "client/net/cli/gcapi.h"
+#include "engine/text/text.h"
 
 #include <new>
 
@@ -49,6 +50,19 @@ GuMember * GuMemberFind (const wchar_t name[]) {
     GuMemberKey key;
     key.m_name = name;
     return GuildCliGetContext()->memberHash.Find(key);
+}
+
+// A member named in a message, by its name as the roster keeps it.
+GuMember * GuMemberFindNamed (const GuMsgName & msg) {
+    wchar_t name[GUILD_MEMBER_NAME_CHARS];
+    GuCopyName(name, msg.name, GUILD_MEMBER_NAME_CHARS, "Member name", msg.msgId);
+    return GuMemberFind(name);
+}
+
+// A member's note is a coded text of the server's: one that does not decode
+// is refused, the member or update kept without it.
+void GuCopyNote (wchar_t dest[], const wchar_t text[], unsigned msgId) {
+    StrCopy(dest, !*text || TextCheckCoded(text, "Member note", msgId) ? text : L"", GUILD_TEXT_CHARS);
 }
 
 GuPendingUpdate * GuPendingTake () {
@@ -111,15 +125,20 @@ int GuOnMember (const void * record, void *) {
         LogPrintf(2, "Guild: member rank %u dropped", msg.rank);
         return 1;
     }
-    if (GuMember * old = GuMemberFind(msg.memberName))
+    wchar_t memberName[GUILD_MEMBER_NAME_CHARS];
+    GuCopyName(memberName, msg.memberName, GUILD_MEMBER_NAME_CHARS, "Member name", msg.msgId);
+    if (GuMember * old = GuMemberFind(memberName))
         GuMemberRemove(context, old);
 
     GuMember * member = new (MEM_ALLOC_ZERO(sizeof(GuMember))) GuMember();
-    StrCopy(member->memberName, msg.memberName, GUILD_MEMBER_NAME_CHARS);
-    StrCopy(member->characterName, *msg.characterName ? msg.characterName : msg.memberName,
-            GUILD_MEMBER_NAME_CHARS);
-    StrCopy(member->thirdName, msg.thirdName, GUILD_MEMBER_NAME_CHARS);
-    StrCopy(member->text, msg.text, GUILD_TEXT_CHARS);
+    StrCopy(member->memberName, memberName, GUILD_MEMBER_NAME_CHARS);
+    if (*msg.characterName)
+        GuCopyName(member->characterName, msg.characterName, GUILD_MEMBER_NAME_CHARS, "Member's character",
+                   msg.msgId);
+    else
+        StrCopy(member->characterName, memberName, GUILD_MEMBER_NAME_CHARS);
+    GuCopyName(member->thirdName, msg.thirdName, GUILD_MEMBER_NAME_CHARS, "Member's third name", msg.msgId);
+    GuCopyNote(member->text, msg.text, msg.msgId);
     member->status     = msg.status;
     member->statusTime = TimeGetMs();
     member->number     = msg.number;
@@ -137,21 +156,23 @@ int GuOnMember (const void * record, void *) {
 }
 
 int GuOnMemberRemoved (const void * record, void *) {
-    if (GuMember * member = GuMemberFind(((const GuMsgName *) record)->name))
+    if (GuMember * member = GuMemberFindNamed(*(const GuMsgName *) record))
         GuMemberRemove(GuildCliGetContext(), member);
     return 1;
 }
 
 int GuOnUpdateCharacter (const void * record, void *) {
+    const GuMsgName & msg     = *(const GuMsgName *) record;
     GuPendingUpdate * pending = GuPendingTake();
-    StrCopy(pending->characterName, ((const GuMsgName *) record)->name, GUILD_MEMBER_NAME_CHARS);
+    GuCopyName(pending->characterName, msg.name, GUILD_MEMBER_NAME_CHARS, "Member's character", msg.msgId);
     pending->flags |= GUILD_UPDATE_CHARACTER;
     return 1;
 }
 
 int GuOnUpdateText (const void * record, void *) {
+    const GuMsgText & msg     = *(const GuMsgText *) record;
     GuPendingUpdate * pending = GuPendingTake();
-    StrCopy(pending->text, ((const GuMsgText *) record)->text, GUILD_TEXT_CHARS);
+    GuCopyNote(pending->text, msg.text, msg.msgId);
     pending->flags |= GUILD_UPDATE_TEXT;
     return 1;
 }
@@ -184,7 +205,7 @@ int GuOnUpdateApply (const void * record, void *) {
         LogPrintf(2, "Guild: member update without its parts dropped");
         return 1;
     }
-    GuMember * member = GuMemberFind(((const GuMsgName *) record)->name);
+    GuMember * member = GuMemberFindNamed(*(const GuMsgName *) record);
     if (!member)
         return 1;
     UiMsgGuildMemberUpdated msg = { member, member->statusTime, member->detail };

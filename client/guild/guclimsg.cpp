@@ -201,7 +201,7 @@ void GuSetNumber (const void * record, uint32_t GuGuild::* number, unsigned uiMs
         GuBroadcastWord(uiMsgId, msg.value);
 }
 
-GuGuild * GuStoreRecord (const GuRecordFields & fields) {
+GuGuild * GuStoreRecord (const GuRecordFields & fields, unsigned msgId) {
     GuildCliContext * context = GuildCliGetContext();
     GuGuild *         guild   = GuGuildTake(fields.guildId);
     context->guildHash.Remove(guild);
@@ -210,8 +210,8 @@ GuGuild * GuStoreRecord (const GuRecordFields & fields) {
     guild->faction       = fields.faction;
     guild->factionPoints = fields.points;
     memcpy(guild->cape, fields.cape, sizeof(guild->cape));
-    StrCopy(guild->name, fields.name, GUILD_NAME_CHARS);
-    StrCopy(guild->tag, fields.tag, GUILD_TAG_CHARS);
+    GuCopyName(guild->name, fields.name, GUILD_NAME_CHARS, "Guild name", msgId);
+    GuCopyName(guild->tag, fields.tag, GUILD_TAG_CHARS, "Guild tag", msgId);
     return guild;
 }
 
@@ -281,8 +281,8 @@ int OnLocation (const void * record, void *) {
     location.value  = msg.value;
     location.side   = msg.side;
     location.number = msg.number;
-    StrCopy(location.guildName, msg.name, GUILD_NAME_CHARS);
-    StrCopy(location.tag, msg.tag, GUILD_TAG_CHARS);
+    GuCopyName(location.guildName, msg.name, GUILD_NAME_CHARS, "Guild name", msg.msgId);
+    GuCopyName(location.tag, msg.tag, GUILD_TAG_CHARS, "Guild tag", msg.msgId);
     memcpy(location.cape, msg.cape, sizeof(location.cape));
     location.key = msg.key;
     GuLocationAdd(location);
@@ -318,7 +318,7 @@ int OnBrief (const void * record, void *) {
         slot->region  = GUILD_REGION_UNKNOWN;
     }
     GuGuild * guild = GuStoreRecord({ msg.guildId, msg.guid, msg.name, msg.tag, msg.status, msg.cape, msg.faction,
-                                      msg.points, msg.flags });
+                                      msg.points, msg.flags }, msg.msgId);
     guild->numberC = 0;
     GuFinishRecord(guild, msg.flags, UI_MSG_GUILD_RECORD_BRIEF_CHANGED);
     return 1;
@@ -327,7 +327,7 @@ int OnBrief (const void * record, void *) {
 int OnFull (const void * record, void *) {
     const GuMsgFull & msg   = *(const GuMsgFull *) record;
     GuGuild *         guild = GuStoreRecord({ msg.guildId, msg.guid, msg.name, msg.tag, msg.status, msg.cape,
-                                              msg.faction, msg.points, msg.flags });
+                                              msg.faction, msg.points, msg.flags }, msg.msgId);
     guild->numberA = msg.numberA;
     guild->numberB = msg.numberB;
     guild->numberC = msg.numberC;

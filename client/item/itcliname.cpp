@@ -37,13 +37,8 @@ CodedText ItNameCompose (const ItCItem * item, unsigned options, unsigned quanti
 // The inscription and the PvP note go after the description's lines.
 CodedText ItNameAddNotes (const ItCItem * item, unsigned options, CodedText description) {
     if ((options & ITEM_NAME_OPT_INSCRIPTION) && item->inscription) {
-        // The player's own words, sent back by the server: control words would end the literal early.
-        TArray<wchar_t> words(32);
-        for (const wchar_t * ch = item->inscription; *ch; ++ch)
-            if (*ch >= STRING_CHAR_FIRST)
-                words.Add(*ch);
-        words.Add(0);
-        CodedText note = TextEncodeParams(2503, { { 7, words.Ptr() } });
+        // The player's own words, sent back by the server and screened as it handed them over.
+        CodedText note = TextEncodeParams(2503, { { 7, item->inscription } });
         description    = description ? TextConcatCoded(TextAppend(description, 2), note) : note;
     }
     if ((options & ITEM_NAME_OPT_PVP_NOTE) && (item->data.flags & ITNAME_FLAG_PVP_NOTE))

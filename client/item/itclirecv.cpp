@@ -9,6 +9,7 @@
 #include "base/rtl/mem.h"
 #include "base/rtl/str.h"
 #include "client/present/av.h"
+#include "engine/text/text.h"
 
 namespace {
 
@@ -260,7 +261,7 @@ int ItOnInscription (const void * record, void *) {
     if (!item)
         return 1;
     MemFree(item->inscription);
-    item->inscription = StrDup(msg.inscription);
+    item->inscription = StrDup(TextScreenLiteral(msg.inscription, "Inscription", msg.msgId));
     ItItemNotifyChanged(item);
     return 1;
 }

@@ -208,7 +208,7 @@ int MsTeamOnParty (const void * record, void *) {
     party->flags        = msg.flags;
     party->colour       = msg.colour;
     party->region       = msg.region;
-    StrCopy(party->name, msg.name, MISSION_TEAM_NAME_CHARS);
+    StrCopy(party->name, TextScreenLiteral(msg.name, "Team name", msg.msgId), MISSION_TEAM_NAME_CHARS);
     tables.teams.Add(party);
     MsGrowNull(&tables.byPartyId, msg.partyId);
     tables.byPartyId[msg.partyId] = party;
@@ -224,7 +224,8 @@ int MsTeamOnAccount (const void * record, void *) {
         party->accountInfo = (MsTeamAccountInfo *) MEM_ALLOC_ZERO(sizeof(MsTeamAccountInfo));
     party->accountInfo->rank   = msg.rank;
     party->accountInfo->rating = msg.rating;
-    StrCopy(party->accountInfo->name, msg.name, MISSION_TEAM_NAME_CHARS);
+    StrCopy(party->accountInfo->name, TextScreenLiteral(msg.name, "Team account name", msg.msgId),
+            MISSION_TEAM_NAME_CHARS);
     return 1;
 }
 
@@ -240,8 +241,8 @@ int MsTeamOnGuild (const void * record, void *) {
         info->cape[i] = msg.cape[i];
     info->rank   = msg.rank;
     info->rating = msg.rating;
-    StrCopy(info->name, msg.name, MS_TEAM_GUILD_CHARS);
-    StrCopy(info->tag, msg.tag, MS_TEAM_TAG_KEPT_CHARS + 1);
+    StrCopy(info->name, TextScreenLiteral(msg.name, "Team guild name", msg.msgId), MS_TEAM_GUILD_CHARS);
+    StrCopy(info->tag, TextScreenLiteral(msg.tag, "Team guild tag", msg.msgId), MS_TEAM_TAG_KEPT_CHARS + 1);
     return 1;
 }
 

@@ -238,7 +238,8 @@ int MsOnChapterMasks (const void * record, void *) {
 }
 
 int MsOnPlayerName (const void * record, void *) {
-    MissionCliSetPlayerName(((const MsNameMsg *) record)->name);
+    const MsNameMsg & msg = *(const MsNameMsg *) record;
+    MissionCliSetPlayerName(TextScreenLiteral(msg.name, "Own player name", msg.msgId));
     return 1;
 }
 
@@ -296,8 +297,12 @@ int MsOnMusicState (const void * record, void *) {
     return 1;
 }
 
+// The text is a coded text of the server's, shown in a box: one that does
+// not decode is refused.
 int MissionCliOnInfoText (const void * record, void *) {
-    FrameBroadcastMsg(UI_MSG_MISSION_INFO_TEXT, (void *) ((const MsInfoTextMsg *) record)->text, nullptr);
+    const MsInfoTextMsg & msg = *(const MsInfoTextMsg *) record;
+    if (TextCheckCoded(msg.text, "Information text", msg.msgId))
+        FrameBroadcastMsg(UI_MSG_MISSION_INFO_TEXT, (void *) msg.text, nullptr);
     return 1;
 }
 

@@ -398,8 +398,8 @@ int MsTournOnMatch (const void * record, void *) {
     // g(n) is gn; the fields count from 1.
     const auto          g     = [&msg] (unsigned n) { return msg.g[n - 1]; };
     match->id                 = msg.id;
-    StrCopy(match->name, msg.name, MISSION_TOURN_MATCH_NAME_CHARS);
-    StrCopy(match->tag, msg.tag, MISSION_TOURN_MATCH_TAG_CHARS);
+    StrCopy(match->name, TextScreenLiteral(msg.name, "Match name", msg.msgId), MISSION_TOURN_MATCH_NAME_CHARS);
+    StrCopy(match->tag, TextScreenLiteral(msg.tag, "Match tag", msg.msgId), MISSION_TOURN_MATCH_TAG_CHARS);
     match->g1 = g(1) == 0xFFFF ? -1 : (int32_t) g(1);
     static constexpr unsigned ORDER[15] = { 2, 3, 4, 5, 7, 6, 8, 9, 10, 11, 13, 12, 14, 15, 16 };
     for (unsigned i = 0; i < 15; ++i)

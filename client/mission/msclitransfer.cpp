@@ -25,6 +25,7 @@
 #include "engine/event/event.h"
 #include "engine/frame/frame.h"
 #include "engine/map/map.h"
+#include "engine/text/text.h"
 #include "net/msg/msg.h"
 
 #include <cstring>
@@ -565,7 +566,7 @@ int MsTransferOnInstanceMap (const void * record, void *) {
         return 1;
     MsApplyInstance(msg.fields);
     MissionCliSetServerTime(MissionGet64(msg.serverTime));
-    MissionCliSetPlayerName(msg.playerName);
+    MissionCliSetPlayerName(TextScreenLiteral(msg.playerName, "Own player name", msg.msgId));
     MissionCliMapFileReady(msg.fileId, msg.x, msg.y, MsFacing(msg.rotation), msg.value, false);
     return 1;
 }

@@ -256,7 +256,7 @@ void PyStoreBattle (const PyMsgBattle & msg) {
     slot        = (PartyBattleEntry *) MEM_ALLOC_ZERO(sizeof(PartyBattleEntry));
     slot->index = msg.index;
     slot->type  = msg.type;
-    StrCopy(slot->name, msg.name, PARTY_BATTLE_NAME_CHARS);
+    StrCopy(slot->name, TextScreenLiteral(msg.name, "Battle name", msg.msgId), PARTY_BATTLE_NAME_CHARS);
     memcpy(slot->values, msg.values, sizeof(slot->values));
 }
 
@@ -418,7 +418,7 @@ int OnHenchmanAdded (const void * record, void *) {
         if (henchman.agentId == msg.agentId)
             return 1;
     PartyHenchman henchman = { msg.agentId, {}, { msg.values[0], msg.values[1] } };
-    StrCopy(henchman.name, msg.name, PARTY_HENCHMAN_NAME_CHARS);
+    StrCopy(henchman.name, TextScreenLiteral(msg.name, "Henchman name", msg.msgId), PARTY_HENCHMAN_NAME_CHARS);
     party->henchmen.Add(henchman);
     party->stale = true;
     if (PyIsBuilding(party))

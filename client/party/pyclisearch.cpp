@@ -156,8 +156,10 @@ int PySearchOnEntry (const void * record, void *) {
     entry->districtLanguage = msg.districtLanguage;
     entry->counts[0]        = msg.counts[0];
     entry->counts[1]        = msg.counts[1];
-    StrCopy(entry->description, msg.description, PARTY_SEARCH_DESC_CHARS);
-    StrCopy(entry->leaderName, msg.leaderName, PARTY_SEARCH_NAME_CHARS);
+    StrCopy(entry->description, TextScreenLiteral(msg.description, "Party search description", msg.msgId),
+            PARTY_SEARCH_DESC_CHARS);
+    StrCopy(entry->leaderName, TextScreenLiteral(msg.leaderName, "Party search leader", msg.msgId),
+            PARTY_SEARCH_NAME_CHARS);
     entry->leaderPrimary   = msg.leaderPrimary;
     entry->leaderSecondary = msg.leaderSecondary;
     entry->leaderLevel     = msg.leaderLevel;

@@ -190,3 +190,23 @@ bool TextValidateCoded (const wchar_t string[]);
 // True when every unit of string before its 0 word is a literal character,
 // as a literal parameter's text must be.
 bool TextValidateLiteral (const wchar_t string[]);
+
+// ---------------------------------------------------------------------------
+// Texts received from outside
+// ---------------------------------------------------------------------------
+
+// What a literal shows in place of a unit it cannot carry: a printable
+// character, since a decoded text that holds a control character shows
+// nothing at all.
+constexpr wchar_t TEXT_LITERAL_SCREENED = L'?';
+
+// A name or other literal that a server sent in message msgId, in the form a
+// literal parameter takes: text itself when TextValidateLiteral passes it,
+// else a copy in a per-thread buffer (valid as an encoder result is) whose
+// units below STRING_CHAR_FIRST are TEXT_LITERAL_SCREENED, with one log line
+// naming what and the message. Called where the connection hands the text
+// over, so that whoever keeps or shows it later holds what the encoder takes.
+const wchar_t * TextScreenLiteral (const wchar_t text[], const char what[], unsigned msgId);
+// TextValidateCoded, with one log line naming what and the message when it
+// fails: the check of a coded text a server sent, whose message it refuses.
+bool TextCheckCoded (const wchar_t text[], const char what[], unsigned msgId);

@@ -235,3 +235,28 @@ bool TextValidateCoded (const wchar_t string[]) {
     const wchar_t * term = TextEnd(string);
     return CParser::Validate(string, term, false) == term;
 }
+
+const wchar_t * TextScreenLiteral (const wchar_t text[], const char what[], unsigned msgId) {
+    ASSERT(text);
+    if (TextValidateLiteral(text))
+        return text;
+    TArray<wchar_t> * out      = TextTakeBuffer();
+    unsigned          screened = 0;
+    for (; *text; ++text) {
+        const bool unfit = *text < STRING_CHAR_FIRST;
+        screened += unfit;
+        out->Add(unfit ? TEXT_LITERAL_SCREENED : *text);
+    }
+    out->Add(0);
+    // The text itself stays out of the log: a server chose it.
+    LogPrintf(LOG_ERROR, "%s of message %u: %u units below %u screened", what, msgId, screened,
+              (unsigned) STRING_CHAR_FIRST);
+    return out->Ptr();
+}
+
+bool TextCheckCoded (const wchar_t text[], const char what[], unsigned msgId) {
+    if (TextValidateCoded(text))
+        return true;
+    LogPrintf(LOG_ERROR, "%s of message %u: malformed coded text refused", what, msgId);
+    return false;
+}

@@ -6,6 +6,7 @@
 #include "testing/fuzz/fuzzgc.h"
 #include "testing/fuzz/fuzzfile.h"
 #include "base/rtl/file.h"
+#include "base/rtl/prop.h"
 #include "engine/agent/agconn.h"
 #include "engine/event/event.h"
 #include "engine/gr/gr.h"
@@ -80,8 +81,14 @@ void FuzzGcCompare (const uint8_t * data, size_t size, FFuzzGcReceive receive) {
             splits.push_back(point % cipher.size());
     std::sort(splits.begin(), splits.end());
     splits.erase(std::unique(splits.begin(), splits.end()), splits.end());
+    // The client reads the connection on its application context's thread,
+    // whose text context holds the names it screens.
+    PropContext * context = PropContextCreate(PROP_CONTEXT_INTERACTIVE);
+    PropContextSet(context);
     FuzzGcOutcome whole = receive(cipher, {}, flags);
     FUZZ_CHECK(receive(cipher, splits, flags) == whole);
+    PropContextSet(nullptr);
+    PropContextDestroy(context);
 }
 
 EventContext * EventContextGetActive () {

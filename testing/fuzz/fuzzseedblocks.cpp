@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using FSeedPut = void (*)(const char target[], unsigned index, const std::vector<uint8_t> & bytes);
@@ -270,9 +271,44 @@ void AgentSeeds (FSeedPut put) {
     put("fuzz_agentmsg", 4, jump.Bytes());
 }
 
+// A text field as the unpacker reads it: its length, then its units.
+CBytes & GameText (CBytes & bytes, std::u16string_view text) {
+    bytes.U16((uint32_t) text.size());
+    for (char16_t unit : text)
+        bytes.U16(unit);
+    return bytes;
+}
+
+// Names holding units below 10 and plain text where coded text belongs, in
+// the messages that hand names and texts to the modules: players and their
+// chat, speech, agent and class names, the own guild. The build's wide
+// characters are 16 bits, the C library's are not: the texts are char16_t.
+std::vector<uint8_t> GameHostileTexts () {
+    const std::u16string line = { 0x108, 0x107, u'h', u'i', 0x01 };
+    CBytes               b;
+    GameText(b.U16(87).U32(7), u"Mal\x01lory");
+    GameText(b.U16(88).U32(8).U32(0).U32(0).U8(0).U32(0).U32(0), u"Tr\x02\x03" u"ent");
+    GameText(b.U16(92), line).U16(96).U16(7).U8(0);
+    GameText(GameText(GameText(b.U16(92), line).U16(95).U8(0), u"Ev\x04" u"e"), u"T\x05g");
+    GameText(GameText(b.U16(92), line).U16(94).U32(9).U8(0), u"Crier");
+    GameText(GameText(b.U16(157).U32(9), u"Vil\x06").U8(0), line);
+    GameText(b.U16(154).U32(9), u"plain");
+    GameText(b.U16(85).U32(1).Fill(20).U8(0).U8(0), u"plain");
+    GameText(GameText(b.U16(288).U16(1).Fill(16, 1, 1), u"Gu\x01ild"), u"T\x02g")
+        .U8(40).U8(0).Fill(5).U16(0).U8(0).U8(4).U32(0).U32(0).U32(0).U32(0).U8(0);
+    b.U16(279).U16(1).Fill(16, 1, 1).U8(5);
+    GameText(GameText(GameText(GameText(b.U16(294), u"Me\x03mber"), u""), u"Th\x08ird"), u"plain note")
+        .U32(0).U32(1).U32(0).U32(0).U8(3);
+    GameText(GameText(GameText(b.U16(290).Fill(16, 9), u"In\x04"), u"I\x05v"), u"Ch\x06" u"ar").U32(0).U32(0).U8(1);
+    GameText(b.U16(286).U32(0), u"plain event");
+    GameText(GameText(b.U16(302), u"Hel\x02lo"), u"Ch\x01ief");
+    b.U16(283);
+    return b.data;
+}
+
 // The game modules' messages: every id below 1024 once with fields of
 // zeros, then two agents on the map that the character messages after them
-// can name, one walking, with every id again.
+// can name, one walking, with every id again; and the hostile texts.
 void GameSeeds (FSeedPut put) {
     CBytes every;
     for (unsigned id = 0; id < 1024; ++id)
@@ -285,6 +321,7 @@ void GameSeeds (FSeedPut put) {
     std::vector<uint8_t> seed = agents.Bytes();
     seed.insert(seed.end(), every.data.begin(), every.data.end());
     put("fuzz_gamemsg", 1, seed);
+    put("fuzz_gamemsg", 2, GameHostileTexts());
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 
 #include "base/rtl/file.h"
 #include "testing/world/worldcontent.h"
+#include "testing/world/worldoutfit.h"
+#include "testing/world/worldtexts.h"
 
 #include <cstdint>
 #include <mutex>
@@ -28,10 +30,10 @@ struct WorldCharacter {
     uint8_t              id[16];
     std::vector<uint8_t> summary;  // as last uploaded; empty: the default one
 };
-// The character's packed appearance: the word that opens its summary, or
+// The character's look as its summary holds it: its packed appearance, or
 // the world's own look (a middle-sized character of profession 1) for a
-// summary without one.
-uint32_t WorldCharacterAppearance (const WorldCharacter & character);
+// summary without one, and its outfit.
+WorldLook WorldCharacterLook (const WorldCharacter & character);
 
 // The shop's answers: the open request's error (0 linked, 176 unlinked),
 // errors of the catalogue and of purchases (0: none), and the offer word
@@ -97,6 +99,9 @@ struct WorldConfig {
     // A hostile server's: each cinematic binds this many characters before
     // it begins, rebinding the script's tokens over and over.
     unsigned cineBindings = 0;
+    // A hostile server's: the names and texts it sends a player who speaks
+    // (worldtexts.h).
+    WorldTexts texts = WorldTexts::NONE;
 };
 
 // Reads the configuration file (a profile); false with a transcript line
@@ -129,7 +134,7 @@ void WorldGameSetUp (CMsgTestGameServer & game, const std::wstring & holdMapPath
 // The auth server tells the game servers of each granted transfer: the next
 // game connection is the account's character's, to that map.
 void WorldNoteTransfer (uint32_t map, const std::wstring & email, const std::wstring & character,
-                        uint32_t appearance);
+                        const WorldLook & look);
 // The characters of the account created since the last call.
 std::vector<WorldCharacter> WorldTakeCreated (const std::wstring & email);
 // The accounts as the kept file remembers them; a missing or damaged file

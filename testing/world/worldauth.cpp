@@ -61,7 +61,7 @@ const std::vector<uint8_t> WORLD_DEFAULT_SUMMARY = { 0 };
 
 // The short summary form: the appearance word and a zero word.
 std::vector<uint8_t> WorldLookSummary (const WorldCharacter & character) {
-    const uint32_t       look = WorldCharacterAppearance(character);
+    const uint32_t       look = WorldCharacterLook(character).appearance;
     std::vector<uint8_t> summary(8, 0);
     for (unsigned b = 0; b < 4; ++b)
         summary[b] = (uint8_t) (look >> 8 * b);
@@ -315,7 +315,7 @@ bool WorldOnTransfer (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTes
     WorldPrint(L"auth: map transfer to map %u granted", msg.Word(2));
     const int index = WorldFindCharacter(*state.account, state.character);
     WorldNoteTransfer(msg.Word(2), state.account->email, state.character,
-                      index < 0 ? 0 : WorldCharacterAppearance(state.account->characters[(size_t) index]));
+                      index < 0 ? WorldLook() : WorldCharacterLook(state.account->characters[(size_t) index]));
     return peer.Send({ WORLD_REPLY_GRANT, msg.Word(1), msg.Word(2), msg.Word(3), (uintptr_t) &state.gameAddress, 0 });
 }
 

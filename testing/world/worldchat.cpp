@@ -5,6 +5,7 @@
 #include "testing/world/worldchat.h"
 #include "testing/world/world.h"
 #include "testing/world/worldroom.h"
+#include "testing/world/worldtexts.h"
 
 #include <vector>
 
@@ -73,5 +74,7 @@ bool WorldChatOnText (CMsgTestPeer & peer, const CMsgTestPeer::Message & msg) {
     });
     if (!onMap)
         WorldPrint(L"game: a chat line from off the map refused");
+    else
+        WorldTextsOnChat(peer);
     return true;
 }

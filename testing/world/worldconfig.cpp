@@ -53,12 +53,20 @@ WorldAccount WorldAccountLoad (HProfile profile, const wchar_t section[], unsign
         WorldCharacter character = { name, {} };
         for (unsigned b = 0; b < 16; ++b)
             character.id[b] = (uint8_t) (0xC0 + 16 * i + b + 0x80 * index);
-        // A look of its own: the summary a created character gets, its
-        // appearance word and a zero word.
+        // A look of its own: the short summary of its appearance word and a
+        // zero word.
         const std::wstring lookText = ProfileGetString(profile, section, L"Looks", L"", i);
         const uint32_t     look     = (uint32_t) wcstoul(lookText.c_str(), nullptr, 0);
         for (unsigned b = 0; look && b < 8; ++b)
             character.summary.push_back(b < 4 ? (uint8_t) (look >> 8 * b) : 0);
+        // An outfit in one dye: the summary the client writes, with its items.
+        const uint32_t dye = ProfileGetUnsigned(profile, section, L"Dyes", 0, i);
+        if (dye && dye < WORLD_OUTFIT_COLORS) {
+            WorldLook dressed = WorldCharacterLook(character);
+            const uint32_t dyes[WORLD_OUTFIT_PIECES] = { dye, dye, dye, dye, dye };
+            dressed.outfit    = WorldOutfitDyed(dressed.appearance, dyes);
+            character.summary = WorldOutfitSummary(dressed);
+        }
         account.characters.push_back(character);
     }
     return account;
@@ -106,6 +114,12 @@ bool WorldConfigLoad (const wchar_t path[], WorldConfig * config) {
         config->spoiltFiles.push_back((uint32_t) wcstoul(id.c_str(), nullptr, 0));
     }
     config->cineBindings       = ProfileGetUnsigned(profile, WORLD_HOSTILE, L"CineBindings", 0, 0);
+    const std::wstring texts   = ProfileGetString(profile, WORLD_HOSTILE, L"Texts", L"", 0);
+    if (!texts.empty() && !WorldTextsParse(texts, &config->texts)) {
+        HandleClose(profile);
+        WorldPrint(L"world: configuration %s names no set of texts %s", path, texts.c_str());
+        return false;
+    }
     if (!WorldBurstsLoad(profile, WORLD_HOSTILE)) {
         HandleClose(profile);
         return false;

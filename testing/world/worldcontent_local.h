@@ -50,8 +50,9 @@ WorldBytes WorldContentEffects ();
 bool WorldContentPutModels (HArchive archive, const WorldBytes & source, std::vector<uint32_t> * fileIds);
 
 // The characters' bodies in the model source. A "box bone=N from=x,y,z
-// to=x,y,z [material=M]" line of a model: the geoset line of that box, bound
-// whole to transform N; false for a line that is not one.
+// to=x,y,z [material=M] [uv=u,v]" line of a model: the geoset line of that
+// box, bound whole to transform N, every corner at the texture point (u, v)
+// (0.5, 0.5 unless given); false for a line that is not one.
 bool WorldContentBox (const std::string & line, std::string * geoset);
 // "composite word=W files=a,b,..." (records from id 1 in source order, one
 // file per slot bit of W) and "list type=T ids=a,b,..." (the type's list of

@@ -58,8 +58,11 @@ bool WorldContentBox (const std::string & line, std::string * geoset) {
     auto                      fields = BodyFields(words);
     const std::vector<double> from = BodyNumbers(fields["from"]), to = BodyNumbers(fields["to"]);
     const std::string material = fields.count("material") ? fields["material"] : "0";
-    if (kind != "box" || fields["bone"].empty() || from.size() != 3 || to.size() != 3
-        || fields.size() != 3 + fields.count("material"))
+    // Where in its texture the box samples: a composite part reads its own
+    // area of the blit texture its material names.
+    const std::vector<double> uv = fields.count("uv") ? BodyNumbers(fields["uv"]) : std::vector<double>{ 0.5, 0.5 };
+    if (kind != "box" || fields["bone"].empty() || from.size() != 3 || to.size() != 3 || uv.size() != 2
+        || fields.size() != 3 + fields.count("material") + fields.count("uv"))
         return false;
     const double corner[2][3] = { { from[0], from[1], from[2] }, { to[0], to[1], to[2] } };
     // Per face: the axis it faces along, its side, and four corners round it.
@@ -76,7 +79,7 @@ bool WorldContentBox (const std::string & line, std::string * geoset) {
                 p[b]    = corner[k >= 2][b];
                 double n[3] = { 0, 0, 0 };
                 n[axis]     = side ? 1 : -1;
-                vdata.insert(vdata.end(), { p[0], p[1], p[2], n[0], n[1], n[2], 0.5, 0.5 });
+                vdata.insert(vdata.end(), { p[0], p[1], p[2], n[0], n[1], n[2], uv[0], uv[1] });
             }
             // Both windings, as every model of the content is drawn.
             for (unsigned i : { 0u, 1u, 2u, 0u, 2u, 3u, 0u, 2u, 1u, 0u, 3u, 2u })

@@ -13,7 +13,9 @@
 #include "testing/world/world.h"
 #include "testing/world/worldchat.h"
 #include "testing/world/worldinstance.h"
+#include "testing/world/worlditems.h"
 #include "testing/world/worldmerchant.h"
+#include "testing/world/worldoutfit.h"
 #include "testing/world/worldparty.h"
 
 #include "net/msg/tests/msgtestservers.h"
@@ -81,18 +83,6 @@ constexpr unsigned WORLD_CREATE_NAME_MIN      = 3;
 constexpr uint32_t WORLD_CREATE_ITEM_FIRST    = 0x100;
 constexpr uint32_t WORLD_CREATE_ITEM_FILE     = 0x2000;
 constexpr uint32_t WORLD_CREATE_ITEM_TYPE     = 1;
-// A created character's summary in its full form, which alone carries the
-// campaign: version 6, no map, the appearance, the campaign and the PvP bit
-// in the word at 28, no items.
-constexpr unsigned WORLD_SUMMARY_VERSION      = 6;
-constexpr unsigned WORLD_SUMMARY_FULL_BYTES   = 37;
-constexpr unsigned WORLD_SUMMARY_MAP_EXTRA_AT = 4;
-constexpr uint32_t WORLD_SUMMARY_MAP_EXTRA    = 0x6E657762;
-constexpr unsigned WORLD_SUMMARY_LOOK_AT      = 8;
-constexpr unsigned WORLD_SUMMARY_BITS_AT      = 28;
-constexpr uint32_t WORLD_SUMMARY_PVP          = 1u << 9;
-// The short form a configured character has: the appearance, then a zero word.
-constexpr unsigned WORLD_SUMMARY_SHORT_BYTES  = 8;
 // The look of a character whose summary has none: profession 1 (bits 20 to
 // 23), height 8 of 15 (bits 1 to 4).
 constexpr uint32_t WORLD_CREATE_DEFAULT_LOOK  = 1u << 20 | 8u << 1;
@@ -110,7 +100,7 @@ struct WorldTransfer {
     uint32_t     map     = 0;
     std::wstring email;
     std::wstring character;
-    uint32_t     appearance = 0;
+    WorldLook    look;
 };
 struct WorldCreated {
     std::wstring   email;
@@ -129,9 +119,9 @@ struct WorldCreateState {
     bool          gameMap = false;  // a game map's connection, not the creation map's
     WorldInstance instance;
     uint32_t items[WORLD_CREATE_EQUIP_SLOTS] = {};  // the preview item per equip slot
+    uint32_t dyes[WORLD_CREATE_EQUIP_SLOTS]  = {};  // its dye
     uint32_t nextItem                        = WORLD_CREATE_ITEM_FIRST;
     uint32_t profession                      = 0;
-    uint32_t chapter                         = 0;  // of the last preview; 0 for a PvP character
 };
 
 void WorldCreatePrintRecord (const CMsgTestPeer::Message & msg, size_t bytes) {
@@ -147,13 +137,19 @@ void WorldCreatePrintRecord (const CMsgTestPeer::Message & msg, size_t bytes) {
 // A new item of the profession's outfit in the equip slot, with the dye,
 // replacing the one there: its general information and profession; the old
 // item gone, which frees its slot; the new one worn in the equipment bag;
-// then the news of it, which the client takes once the item is worn.
+// then the news of it, which the client takes once the item is worn. The
+// weapons' files are none of the content's.
 bool WorldCreateSendItem (CMsgTestPeer & peer, WorldCreateState & state, uint32_t equipSlot, uint32_t dye) {
     const uint32_t item = state.nextItem++;
     const uint32_t old  = state.items[equipSlot];
     state.items[equipSlot] = item;
-    return peer.Send({ WORLD_CREATE_REPLY_ITEM, item, WORLD_CREATE_ITEM_FILE + equipSlot, WORLD_CREATE_ITEM_TYPE, 0,
-                       dye, 0, 0, 0, 0 }, false)
+    state.dyes[equipSlot]  = dye;
+    const unsigned piece   = WorldOutfitPiece(equipSlot);
+    const WorldRoomOut record = piece < WORLD_OUTFIT_PIECES
+                                  ? WorldOutfitItemOut(item, state.profession, piece, dye)
+                                  : WorldItemsRecordOut(item, WORLD_CREATE_ITEM_FILE + equipSlot,
+                                                        WORLD_CREATE_ITEM_TYPE, dye, 0);
+    return peer.Send(record.words.data(), (unsigned) record.words.size(), false)
         && peer.Send({ WORLD_CREATE_REPLY_ITEM_PROF, item, state.profession }, false)
         && (!old || peer.Send({ WORLD_CREATE_REPLY_REPLACE, 0, old }, false))
         && peer.Send({ WORLD_CREATE_REPLY_ITEM_PUT, WORLD_CREATE_INVENTORY, item, WORLD_CREATE_BAG_ID, equipSlot }, false)
@@ -183,7 +179,6 @@ bool WorldCreateOnProfession (CMsgTestPeer & peer, WorldCreateState & state, con
     }
     WorldPrint(L"game: profession preview %u of chapter %u", profession, chapter);
     state.profession = profession;
-    state.chapter    = chapter;
     bool sent = peer.Send({ WORLD_CREATE_REPLY_PROFESSION, WORLD_CREATE_AGENT, profession, 0, 0 }, false);
     for (uint32_t equipSlot : WORLD_CREATE_OUTFIT)
         sent = sent && WorldCreateSendItem(peer, state, equipSlot, 0);
@@ -201,22 +196,6 @@ bool WorldCreateOnDye (CMsgTestPeer & peer, WorldCreateState & state, const CMsg
     return WorldCreateSendItem(peer, state, equipSlot, dye);
 }
 
-void WorldSummaryPut (std::vector<uint8_t> * summary, unsigned at, uint32_t word, unsigned bytes) {
-    for (unsigned b = 0; b < bytes; ++b)
-        (*summary)[at + b] = (uint8_t) (word >> 8 * b);
-}
-
-// The campaign is the last preview's, which the client asks for with each
-// choice of campaign and profession.
-std::vector<uint8_t> WorldCreateSummary (uint32_t appearance, uint32_t chapter) {
-    std::vector<uint8_t> summary(WORLD_SUMMARY_FULL_BYTES, 0);
-    WorldSummaryPut(&summary, 0, WORLD_SUMMARY_VERSION, 2);
-    WorldSummaryPut(&summary, WORLD_SUMMARY_MAP_EXTRA_AT, WORLD_SUMMARY_MAP_EXTRA, 4);
-    WorldSummaryPut(&summary, WORLD_SUMMARY_LOOK_AT, appearance, 4);
-    WorldSummaryPut(&summary, WORLD_SUMMARY_BITS_AT, chapter ? chapter : WORLD_SUMMARY_PVP, 4);
-    return summary;
-}
-
 std::wstring WorldCreateName (const CMsgTestPeer::Message & msg) {
     std::wstring name;
     for (unsigned i = 0; i < WORLD_CREATE_NAME_CHARS && 4 + 2 * i + 1 < msg.record.size(); ++i) {
@@ -228,7 +207,8 @@ std::wstring WorldCreateName (const CMsgTestPeer::Message & msg) {
     return name;
 }
 
-// The record: id, name (20 units), appearance, a zero word.
+// The record: id, name (20 units), appearance, a zero word. The character
+// wears the outfit in the colours last chosen for it.
 bool WorldCreateOnCreate (CMsgTestPeer & peer, const WorldCreateState & state, const CMsgTestPeer::Message & msg) {
     WorldCreatePrintRecord(msg, 52);
     const std::wstring name       = WorldCreateName(msg);
@@ -237,7 +217,11 @@ bool WorldCreateOnCreate (CMsgTestPeer & peer, const WorldCreateState & state, c
     character.name = name;
     memset(character.id, 0, sizeof(character.id));
     memcpy(character.id, &appearance, sizeof(appearance));
-    character.summary = WorldCreateSummary(appearance, state.chapter);
+    uint32_t dyes[WORLD_OUTFIT_PIECES] = {};
+    for (uint32_t equipSlot = 0; equipSlot < WORLD_CREATE_EQUIP_SLOTS; ++equipSlot)
+        if (const unsigned piece = WorldOutfitPiece(equipSlot); piece < WORLD_OUTFIT_PIECES)
+            dyes[piece] = state.dyes[equipSlot];
+    character.summary = WorldOutfitSummary({ appearance, WorldOutfitDyed(appearance, dyes) });
     uint32_t refusal = name.size() < WORLD_CREATE_NAME_MIN ? WORLD_CREATE_NAME_INVALID : 0;
     {
         std::lock_guard<std::mutex> lock(s_worldCreatedLock);
@@ -282,22 +266,16 @@ WorldTransfer WorldTakeTransfer () {
 } // namespace
 
 void WorldNoteTransfer (uint32_t map, const std::wstring & email, const std::wstring & character,
-                        uint32_t appearance) {
+                        const WorldLook & look) {
     std::lock_guard<std::mutex> lock(s_worldCreatedLock);
-    s_worldTransfers.push_back({ true, map, email, character, appearance });
+    s_worldTransfers.push_back({ true, map, email, character, look });
 }
 
-uint32_t WorldCharacterAppearance (const WorldCharacter & character) {
-    const std::vector<uint8_t> & summary = character.summary;
-    unsigned at = 0;
-    if (summary.size() >= WORLD_SUMMARY_FULL_BYTES && (summary[0] | summary[1] << 8) == WORLD_SUMMARY_VERSION)
-        at = WORLD_SUMMARY_LOOK_AT;
-    else if (summary.size() != WORLD_SUMMARY_SHORT_BYTES)
-        return WORLD_CREATE_DEFAULT_LOOK;
-    uint32_t appearance = 0;
-    for (unsigned i = 0; i < 4; ++i)
-        appearance |= (uint32_t) summary[at + i] << 8 * i;
-    return appearance ? appearance : WORLD_CREATE_DEFAULT_LOOK;
+WorldLook WorldCharacterLook (const WorldCharacter & character) {
+    WorldLook look = WorldOutfitOfSummary(character.summary);
+    if (!look.appearance)
+        look.appearance = WORLD_CREATE_DEFAULT_LOOK;
+    return look;
 }
 
 std::vector<WorldCharacter> WorldTakeCreated (const std::wstring & email) {
@@ -333,7 +311,7 @@ void WorldGameSetUp (CMsgTestGameServer & game, const std::wstring & holdMapPath
         const WorldTransfer transfer = WorldTakeTransfer();
         state->email    = transfer.email;
         state->gameMap  = transfer.granted && transfer.map != WORLD_CREATE_DEFAULT_MAP;
-        state->instance = { transfer.map, false, 0, transfer.character, transfer.appearance, connections,
+        state->instance = { transfer.map, false, 0, transfer.character, transfer.look, connections,
                             ++*connections, holdMapPath };
         if (state->gameMap && outpostMission) {
             state->instance.map     = outpostMission;

@@ -142,7 +142,7 @@ bool WorldInstanceOnFilesReady (CMsgTestPeer & peer, const WorldInstance & insta
 
 bool WorldInstanceOnLoaded (CMsgTestPeer & peer, const WorldInstance & instance, const CMsgTestPeer::Message &) {
     WorldPrint(L"game: map loaded by %s", instance.character.c_str());
-    WorldRoomEnter(peer, instance.character, instance.appearance);
+    WorldRoomEnter(peer, instance.character, instance.look);
     if (instance.outpost)
         WorldPartyOpen(peer, instance.player);
     // A hostile server's: more map files to load, with the player on the map.

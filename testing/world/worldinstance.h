@@ -15,7 +15,7 @@ struct WorldInstance {
     bool         outpost = false;  // the map is an outpost, where the player leads a party
     uint32_t     player = 0;       // the player id the game map keeps for the connection
     std::wstring character;  // the player's name
-    uint32_t     appearance = 0;  // the player's packed look
+    WorldLook    look;       // the player's appearance and outfit
     // The game server's connections so far and this one's number: a held
     // map file waits while they match.
     std::shared_ptr<const std::atomic<unsigned>> connections;

@@ -19,7 +19,6 @@ constexpr uint32_t WORLD_ITEMS_HERO_INVENTORY = 8;
 constexpr uint32_t WORLD_ITEMS_BAG_KIND_CARRIED = 1;
 constexpr uint32_t WORLD_ITEMS_BAG_KIND_EQUIP   = 2;
 constexpr uint32_t WORLD_ITEMS_BAG          = 100;  // bag ids
-constexpr uint32_t WORLD_ITEMS_EQUIP_BAG    = 200;
 constexpr uint32_t WORLD_ITEMS_HERO_EQUIP   = 300;
 constexpr uint32_t WORLD_ITEMS_BAG_ITEM     = 60;
 constexpr uint32_t WORLD_ITEMS_BAG_SLOTS    = 10;
@@ -39,27 +38,37 @@ constexpr unsigned WORLD_ITEMS_NAME_ARMOR  = 1662;
 constexpr unsigned WORLD_ITEMS_NAME_GOODS[std::size(WORLD_ITEMS_GOODS)] = { 1663, 1664 };
 static_assert(WORLD_ITEMS_NAME_GOODS[1] < WORD_VALUE_RADIX, "one-word references");
 
-// The item's general information, then its details: one of it, its name
-// parts a coded text of the one name, no modifiers.
-void WorldItemsItem (std::vector<WorldRoomOut> * out, uint32_t item, uint32_t type, unsigned name) {
-    out->push_back({ { WORLD_ITEMS_REPLY_ITEM, item, WORLD_ITEMS_FILE_BASE + item, type, 0, 0, 0, 0, 0, WORLD_ITEMS_VALUE },
-                     {}, {} });
-    out->push_back({ { WORLD_ITEMS_REPLY_DETAILS, item, 0, 1, 0, 0 },
-                     std::wstring(1, (wchar_t) (WORD_VALUE_BASE + name)), {}, 4 });
+void WorldItemsOwn (std::vector<WorldRoomOut> * out, uint32_t item, uint32_t type, unsigned name) {
+    WorldRoomOut record = WorldItemsRecordOut(item, WORLD_ITEMS_FILE_BASE + item, type, 0, 0);
+    record.words.back() = WORLD_ITEMS_VALUE;
+    WorldItemsItem(out, record, name);
 }
 
 } // namespace
 
+WorldRoomOut WorldItemsRecordOut (uint32_t item, uint32_t file, uint32_t type, uint32_t dye, uint32_t flags) {
+    // Item, file, type, dye byte, dye, formula word and argument, flags, price.
+    return { { WORLD_ITEMS_REPLY_ITEM, item, file, type, 0, dye, 0, 0, flags, 0 }, {}, {} };
+}
+
+// Its details: one of it, its name parts a coded text of the one name, no
+// modifiers.
+void WorldItemsItem (std::vector<WorldRoomOut> * out, const WorldRoomOut & record, unsigned name) {
+    out->push_back(record);
+    out->push_back({ { WORLD_ITEMS_REPLY_DETAILS, record.words[1], 0, 1, 0, 0 },
+                     std::wstring(1, (wchar_t) (WORD_VALUE_BASE + name)), {}, 4 });
+}
+
 std::vector<WorldRoomOut> WorldItemsOut () {
     std::vector<WorldRoomOut> out;
     out.push_back({ { WORLD_ITEMS_REPLY_INVENTORY, WORLD_ITEMS_OWN_INVENTORY, 0 }, {}, {} });
-    WorldItemsItem(&out, WORLD_ITEMS_BAG_ITEM, ITEM_TYPE_BAG, WORLD_ITEMS_NAME_BAG);
+    WorldItemsOwn(&out, WORLD_ITEMS_BAG_ITEM, ITEM_TYPE_BAG, WORLD_ITEMS_NAME_BAG);
     out.push_back({ { WORLD_ITEMS_REPLY_BAG, WORLD_ITEMS_OWN_INVENTORY, WORLD_ITEMS_BAG_KIND_CARRIED, 0,
                       WORLD_ITEMS_BAG, WORLD_ITEMS_BAG_SLOTS, WORLD_ITEMS_BAG_ITEM }, {}, {} });
     out.push_back({ { WORLD_ITEMS_REPLY_BAG, WORLD_ITEMS_OWN_INVENTORY, WORLD_ITEMS_BAG_KIND_EQUIP, 0,
                       WORLD_ITEMS_EQUIP_BAG, ITEM_EQUIP_SLOTS, 0 }, {}, {} });
-    WorldItemsItem(&out, WORLD_ITEMS_WEAPON, WORLD_ITEMS_TYPE_WEAPON, WORLD_ITEMS_NAME_WEAPON);
-    WorldItemsItem(&out, WORLD_ITEMS_ARMOR, WORLD_ITEMS_TYPE_CHEST, WORLD_ITEMS_NAME_ARMOR);
+    WorldItemsOwn(&out, WORLD_ITEMS_WEAPON, WORLD_ITEMS_TYPE_WEAPON, WORLD_ITEMS_NAME_WEAPON);
+    WorldItemsOwn(&out, WORLD_ITEMS_ARMOR, WORLD_ITEMS_TYPE_CHEST, WORLD_ITEMS_NAME_ARMOR);
     out.push_back({ { WORLD_ITEMS_REPLY_PUT, WORLD_ITEMS_OWN_INVENTORY, WORLD_ITEMS_WEAPON, WORLD_ITEMS_BAG, 0 }, {}, {} });
     out.push_back({ { WORLD_ITEMS_REPLY_PUT, WORLD_ITEMS_OWN_INVENTORY, WORLD_ITEMS_ARMOR, WORLD_ITEMS_BAG, 1 }, {}, {} });
 
@@ -76,7 +85,7 @@ std::vector<WorldRoomOut> WorldItemsOut () {
 
 std::vector<WorldRoomOut> WorldItemsGoodsOut () {
     std::vector<WorldRoomOut> out;
-    WorldItemsItem(&out, WORLD_ITEMS_GOODS[0], WORLD_ITEMS_TYPE_WEAPON, WORLD_ITEMS_NAME_GOODS[0]);
-    WorldItemsItem(&out, WORLD_ITEMS_GOODS[1], WORLD_ITEMS_TYPE_CHEST, WORLD_ITEMS_NAME_GOODS[1]);
+    WorldItemsOwn(&out, WORLD_ITEMS_GOODS[0], WORLD_ITEMS_TYPE_WEAPON, WORLD_ITEMS_NAME_GOODS[0]);
+    WorldItemsOwn(&out, WORLD_ITEMS_GOODS[1], WORLD_ITEMS_TYPE_CHEST, WORLD_ITEMS_NAME_GOODS[1]);
     return out;
 }

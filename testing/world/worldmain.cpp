@@ -5,6 +5,7 @@
 #include "testing/world/world.h"
 #include "testing/world/worldcine.h"
 #include "testing/world/worldkeep.h"
+#include "testing/world/worldtexts.h"
 #include "testing/world/worldwalk.h"
 
 #include "base/rtl/cmd.h"
@@ -16,6 +17,7 @@
 #include "client/party/pyclimsg.h"
 #include "client/cinematic/ciclimsg.h"
 #include "client/comm/commclimsg.h"
+#include "client/guild/guclimsg.h"
 #include "client/net/cli/gcgame.h"
 #include "engine/agent/agmsg.h"
 #include "net/msg/tests/filesrvtestpeer.h"
@@ -170,7 +172,8 @@ int main () {
     // which a new character travels from the creation map, and of the
     // agents, which bring the played character onto the map, and of the
     // comm module, whose chat lines the world passes on, and of the
-    // cinematic client, which plays the marked spot's scene.
+    // cinematic client, which plays the marked spot's scene; and of the
+    // guild client, whose names a hostile world sends.
     GcAuthRegister();
     GcGameRegister();
     AgentMsgRegister();
@@ -180,6 +183,7 @@ int main () {
     PartyCliMsgRegister();
     CommCliMsgRegister();
     CineCliMsgRegister();
+    GuildCliMsgRegister();
     WorldPool<CMsgTestAuthServer> auth;
     WorldPool<CMsgTestGameServer> game;
     for (unsigned i = 0; i < WORLD_SERVERS; ++i) {
@@ -204,6 +208,7 @@ int main () {
         WorldGameSetUp(*game.servers[i], config.holdMapPath, config.outpostMission);
     }
     WorldCineSetBindings(config.cineBindings);
+    WorldTextsSet(config.texts);
     bool filesRead = true;
     for (const auto & server : files.servers)
         filesRead = filesRead && WorldFilesSetUp(*server, content, config.spoiltFiles);

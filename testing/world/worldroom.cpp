@@ -106,7 +106,7 @@ struct WorldRoomMember {
     uint32_t                 player;
     bool                     entered = false;
     std::wstring             character;
-    uint32_t                 appearance = 0;
+    WorldLook                look;
     WorldRoomTrack           track;
     std::deque<WorldRoomOut> out;
 };
@@ -210,7 +210,7 @@ WorldRoomOut WorldRoomAgentOut (uint32_t agent, uint32_t classData, float x, flo
 }
 
 WorldRoomOut WorldRoomPlayerOut (const WorldRoomMember & member) {
-    WorldRoomOut out{ { WORLD_ROOM_REPLY_PLAYER, member.player, member.player, member.appearance, 0, 0, 0, 0 },
+    WorldRoomOut out{ { WORLD_ROOM_REPLY_PLAYER, member.player, member.player, member.look.appearance, 0, 0, 0, 0 },
                       member.character, {} };
     return out;
 }
@@ -444,7 +444,13 @@ uint32_t WorldRoomReserve (CMsgTestPeer & peer) {
     return 0;
 }
 
-void WorldRoomEnter (CMsgTestPeer & peer, const std::wstring & character, uint32_t appearance) {
+// What the member's client hears of the other member's outfit.
+void WorldRoomDress (WorldRoomMember * to, const WorldRoomMember & other) {
+    for (WorldRoomOut & message : WorldOutfitOut(other.player, other.look.outfit, to == &other))
+        to->out.push_back(std::move(message));
+}
+
+void WorldRoomEnter (CMsgTestPeer & peer, const std::wstring & character, const WorldLook & look) {
     WorldRoom &                 room       = s_worldRoom;
     std::lock_guard<std::mutex> lock(room.lock);
     const unsigned              connection = peer.Connections();
@@ -457,7 +463,7 @@ void WorldRoomEnter (CMsgTestPeer & peer, const std::wstring & character, uint32
     const uint32_t now = room.clock;
     self->entered      = true;
     self->character    = character;
-    self->appearance   = appearance;
+    self->look         = look;
     WorldRoomStand(&self->track, now, 0.0f, WORLD_ROOM_ROW_STEP * (float) (self->player - 1));
 
     // Each player record first: an agent's view takes its body from the
@@ -468,15 +474,17 @@ void WorldRoomEnter (CMsgTestPeer & peer, const std::wstring & character, uint32
     out.push_back(WorldRoomAgentOut(self->player, CHAR_CLASS_PLAYER_BASE + self->player, self->track.x, self->track.y,
                                     1.0f, now));
     out.push_back({ { WORLD_ROOM_REPLY_CONTROL, self->player, CHAR_CONTROLLED_SET | CHAR_CONTROLLED_REINIT }, {}, {} });
-    WorldRoomAttributesOut(&out, self->player, self->appearance);
+    WorldRoomAttributesOut(&out, self->player, self->look.appearance);
     WorldExploredOut(&out);
     for (WorldRoomMember & other : room.members) {
         if (!other.entered || &other == self)
             continue;
         out.push_back(WorldRoomPlayerOut(other));
         WorldRoomMeet(self, other.player, CHAR_CLASS_PLAYER_BASE + other.player, other.track, 1.0f, now);
+        WorldRoomDress(self, other);
         other.out.push_back(WorldRoomPlayerOut(*self));
         WorldRoomMeet(&other, self->player, CHAR_CLASS_PLAYER_BASE + self->player, self->track, 1.0f, now);
+        WorldRoomDress(&other, *self);
     }
     // A class the client knows before its agent.
     for (WorldRoomOut & message : WorldVillagerClassOut(WORLD_ROOM_VILLAGER_CLASS))
@@ -485,6 +493,7 @@ void WorldRoomEnter (CMsgTestPeer & peer, const std::wstring & character, uint32
                   WORLD_ROOM_VILLAGER_PACE, now);
     for (WorldRoomOut & message : WorldItemsOut())
         out.push_back(std::move(message));
+    WorldRoomDress(self, *self);
     out.push_back(WorldCineMarkerOut());
     out.push_back({ { WORLD_ROOM_REPLY_OPENED }, {}, {} });
     WorldPrint(L"game: player %u, %s, on the map at %g, %g", self->player, character.c_str(), self->track.x,

@@ -6,6 +6,7 @@
 // from the caller's thread.
 
 #include "net/msg/tests/msgtestpeer.h"
+#include "testing/world/worldoutfit.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,9 +27,10 @@ struct WorldRoomOut {
 // until the connection ends; 0 when every id is taken.
 uint32_t WorldRoomReserve (CMsgTestPeer & peer);
 // The connection's map is loaded: it gets the clock, the player record and
-// agent of its own and of every other player, the hand-over of its agent,
-// the villager, and the end of the opening; the others get its player.
-void     WorldRoomEnter (CMsgTestPeer & peer, const std::wstring & character, uint32_t appearance);
+// agent of its own and of every other player, each agent in its outfit, the
+// hand-over of its agent, the villager, its inventory with its own outfit in
+// the equipment bag, and the end of the opening; the others get its player.
+void     WorldRoomEnter (CMsgTestPeer & peer, const std::wstring & character, const WorldLook & look);
 // The connection's own agent walks to a point, walks along a direction from
 // where its client had it, or stops where its client stopped it. A reported
 // place far from the world's track is refused: the agent is put back.

@@ -218,9 +218,10 @@ TEST_F(CharAgent, AgentLeavingWithoutRecordOnlyResetsItsView) {
     MissionCliGetContext()->map = MISSION_MAP_GAME;
     ASSERT_TRUE(Receive({ 112, 41 }));
     ASSERT_TRUE(Receive({ 169, 41, OWN_TEAM, CHAR_CLASS_MONSTER_BASE + 1 }));
-    ASSERT_TRUE(Receive({ 154, 41, (uintptr_t) L"Rex" }));
+    const std::wstring rex = GameStateCodedName(L"Rex");
+    ASSERT_TRUE(Receive({ 154, 41, (uintptr_t) rex.c_str() }));
     EXPECT_EQ(1u, CharCliAgentHasDisplay(41));
-    EXPECT_EQ(std::wstring(L"Rex"), CharCliAgentGetName(41));
+    EXPECT_EQ(rex, CharCliAgentGetName(41));
     TakeBroadcasts();
     ASSERT_TRUE(Receive({ 61, 41 }));
     EXPECT_EQ(0u, CharCliAgentHasDisplay(41));
@@ -234,15 +235,20 @@ TEST_F(CharAgent, AgentLeavingWithoutRecordOnlyResetsItsView) {
 
 TEST_F(CharAgent, NameChangesReachTheWindowsOnlyForDisplayedAgents) {
     Watch(UI_MSG_CHAR_RECORD_CHANGED, { GsField::WORD, GsField::TEXT });
-    ASSERT_TRUE(Receive({ 154, 50, (uintptr_t) L"Rex" }));
+    const std::wstring rex = GameStateCodedName(L"Rex"), max = GameStateCodedName(L"Max");
+    ASSERT_TRUE(Receive({ 154, 50, (uintptr_t) rex.c_str() }));
     ASSERT_TRUE(Receive({ 169, 50, OTHER_TEAM, CHAR_CLASS_MONSTER_BASE + 1 }));
-    ASSERT_TRUE(Receive({ 154, 50, (uintptr_t) L"Rex" }));
+    ASSERT_TRUE(Receive({ 154, 50, (uintptr_t) rex.c_str() }));
     EXPECT_TRUE(TakeBroadcasts().empty());
+    // A name that does not decode is refused: the agent keeps its own.
     ASSERT_TRUE(Receive({ 154, 50, (uintptr_t) L"Max" }));
+    EXPECT_TRUE(TakeBroadcasts().empty());
+    EXPECT_EQ(rex, CharCliAgentGetName(50));
+    ASSERT_TRUE(Receive({ 154, 50, (uintptr_t) max.c_str() }));
     std::vector<GameStateBroadcast> broadcasts = TakeBroadcasts();
     ASSERT_EQ(1u, broadcasts.size());
     EXPECT_EQ(50u, broadcasts[0].words[0]);
-    EXPECT_EQ(L"Max", broadcasts[0].texts[1]);
+    EXPECT_EQ(max, broadcasts[0].texts[1]);
     EXPECT_FALSE(Receive({ 153, AGENT_ID_LIMIT, 1 }));
 }
 
@@ -251,14 +257,15 @@ TEST_F(CharAgent, NamesComeFromOverrideRecordOrClassInThatOrder) {
     MakeControlled(10, 5);
     MakeMonster(30, 1);
     EXPECT_EQ(std::wstring(CharCliPlayerGetName(5)), CharCliAgentGetName(10));
-    EXPECT_EQ(std::wstring(L"Wolf"), CharCliAgentGetName(30));
+    EXPECT_EQ(GameStateCodedName(L"Wolf"), CharCliAgentGetName(30));
     EXPECT_EQ(std::wstring(TextEncode(3)), CharCliAgentGetName(999));
     MakeMonster(31, 7);
     EXPECT_EQ(std::wstring(TextEncode(3)), CharCliAgentGetName(31)) << "a class never described";
-    ASSERT_TRUE(Receive({ 154, 30, (uintptr_t) L"Rex" }));
-    ASSERT_TRUE(Receive({ 154, 10, (uintptr_t) L"Stored" }));
-    EXPECT_EQ(std::wstring(L"Rex"), CharCliAgentGetName(30));
-    EXPECT_EQ(std::wstring(L"Stored"), CharCliAgentGetName(10));
+    const std::wstring rex = GameStateCodedName(L"Rex"), stored = GameStateCodedName(L"Stored");
+    ASSERT_TRUE(Receive({ 154, 30, (uintptr_t) rex.c_str() }));
+    ASSERT_TRUE(Receive({ 154, 10, (uintptr_t) stored.c_str() }));
+    EXPECT_EQ(rex, CharCliAgentGetName(30));
+    EXPECT_EQ(stored, CharCliAgentGetName(10));
     ASSERT_TRUE(Receive({ 174, (uintptr_t) L"Hidden" }));
     EXPECT_EQ(std::wstring(CharCliContextGet()->ownNameDisplay.Ptr()), CharCliAgentGetName(10));
 }

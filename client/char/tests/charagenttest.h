@@ -39,7 +39,8 @@ protected:
 
     // A monster class with its flags (class word 4) and level (word 7).
     void MonsterClass (unsigned index, uint32_t flags, uint32_t level = 0) {
-        ASSERT_TRUE(Receive({ 85, index, 0, 0, 0x01000064, 0, flags, 0, level, (uintptr_t) L"Wolf" }));
+        ASSERT_TRUE(Receive({ 85, index, 0, 0, 0x01000064, 0, flags, 0, level,
+                              (uintptr_t) GameStateCodedName(L"Wolf").c_str() }));
     }
     void Player (unsigned playerId, unsigned agent) {
         ASSERT_TRUE(Receive({ 88, playerId, agent, 0, 2, 0, 0, (uintptr_t) L"Ayla" }));

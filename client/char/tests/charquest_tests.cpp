@@ -114,16 +114,20 @@ TEST_F(CharQuest, ChallengesAreStoredChangedCompletedAndDeleted) {
     Watch(UI_MSG_QUEST_CHANGED, { GsField::WORD, GsField::WORD, GsField::WORD, GsField::WORD, GsField::WORD,
                                   GsField::WORD, GsField::WORD });
     Watch(UI_MSG_QUEST_DELETED, { GsField::WORD });
-    EXPECT_TRUE(Receive({ 79, 30, 0x10, (uintptr_t) L"Name", (uintptr_t) L"", (uintptr_t) L"Sum", 6 }));
-    EXPECT_TRUE(Receive({ 72, 20, CqFloat(1.5f), CqFloat(-2.0f), 3, 101, 0x40, (uintptr_t) L"A", (uintptr_t) L"B",
-                          (uintptr_t) L"C", 9 }));
+    const std::wstring a = TextEncode(101), n2 = TextEncode(102);
+    EXPECT_TRUE(Receive({ 79, 30, 0x10, (uintptr_t) a.c_str(), (uintptr_t) L"", (uintptr_t) a.c_str(), 6 }));
+    EXPECT_TRUE(Receive({ 72, 20, CqFloat(1.5f), CqFloat(-2.0f), 3, 101, 0x40, (uintptr_t) a.c_str(),
+                          (uintptr_t) a.c_str(), (uintptr_t) a.c_str(), 9 }));
     // An existing challenge keeps its flags; the broadcast has the message's.
-    EXPECT_TRUE(Receive({ 72, 30, CqFloat(4.0f), CqFloat(5.0f), 1, 102, 0x80, (uintptr_t) L"N2", (uintptr_t) L"D2",
-                          (uintptr_t) L"S2", 7 }));
+    EXPECT_TRUE(Receive({ 72, 30, CqFloat(4.0f), CqFloat(5.0f), 1, 102, 0x80, (uintptr_t) n2.c_str(),
+                          (uintptr_t) a.c_str(), (uintptr_t) a.c_str(), 7 }));
+    // Texts that do not decode refuse the challenge.
+    EXPECT_TRUE(Receive({ 72, 40, CqFloat(4.0f), CqFloat(5.0f), 1, 102, 0x80, (uintptr_t) L"N2", (uintptr_t) L"",
+                          (uintptr_t) L"", 7 }));
     EXPECT_EQ((std::vector<uint32_t>{ 20, 30 }), Ids());
     CharCliChallengeInfo info;
     CharCliGetChallengeInfo(30, &info);
-    EXPECT_STREQ(L"N2", info.name);
+    EXPECT_EQ(n2, info.name);
     EXPECT_EQ(0x10u, info.flags);
     CharCliGetChallengeInfo(20, &info);
     EXPECT_EQ(0x40u, info.flags);
@@ -163,17 +167,20 @@ TEST_F(CharQuest, ChallengesAreStoredChangedCompletedAndDeleted) {
 
 TEST_F(CharQuest, DescriptionsArriveOnlyForHeldChallenges) {
     Watch(UI_MSG_QUEST_CHALLENGE_CHANGED, { GsField::WORD });
-    EXPECT_TRUE(Receive({ 79, 5, 0, (uintptr_t) L"N", (uintptr_t) L"D", (uintptr_t) L"S", 3 }));
+    const std::wstring n = TextEncode(201), s = TextEncode(202), early = TextEncode(203);
+    const std::wstring first = TextEncode(204), second = TextEncode(205), later = TextEncode(206);
+    EXPECT_TRUE(Receive({ 79, 5, 0, (uintptr_t) n.c_str(), (uintptr_t) n.c_str(), (uintptr_t) s.c_str(), 3 }));
     CharCliChallengeDescription description;
     EXPECT_EQ(0, CharCliGetChallengeDescription(5, &description));
     // Before the description, 83 changes nothing.
-    EXPECT_TRUE(Receive({ 83, 5, (uintptr_t) L"early" }));
-    EXPECT_TRUE(Receive({ 75, 5, (uintptr_t) L"first", (uintptr_t) L"second" }));
-    EXPECT_TRUE(Receive({ 83, 5, (uintptr_t) L"later" }));
+    EXPECT_TRUE(Receive({ 83, 5, (uintptr_t) early.c_str() }));
+    EXPECT_TRUE(Receive({ 75, 5, (uintptr_t) first.c_str(), (uintptr_t) second.c_str() }));
+    EXPECT_TRUE(Receive({ 83, 5, (uintptr_t) later.c_str() }));
+    EXPECT_TRUE(Receive({ 83, 5, (uintptr_t) L"plain, refused" }));
     ASSERT_EQ(1, CharCliGetChallengeDescription(5, &description));
-    EXPECT_STREQ(L"first", description.descriptionA);
-    EXPECT_STREQ(L"later", description.descriptionB);
-    EXPECT_STREQ(L"S", description.summary);
+    EXPECT_EQ(first, description.descriptionA);
+    EXPECT_EQ(later, description.descriptionB);
+    EXPECT_EQ(s, description.summary);
     EXPECT_EQ(3u, description.value);
     EXPECT_EQ(2u, TakeBroadcasts().size());
 
@@ -181,8 +188,8 @@ TEST_F(CharQuest, DescriptionsArriveOnlyForHeldChallenges) {
     // connection stays.
     LogLines();
     for (std::vector<uintptr_t> row : std::vector<std::vector<uintptr_t>>{
-             { 75, 6, (uintptr_t) L"a", (uintptr_t) L"b" }, { 76, 6, 0, 0, 0, 0 }, { 80, 6, 0, 0, 0, 0 },
-             { 82, 6, 0, 0, 0, 0 }, { 83, 6, (uintptr_t) L"b" } })
+             { 75, 6, (uintptr_t) first.c_str(), (uintptr_t) second.c_str() }, { 76, 6, 0, 0, 0, 0 },
+             { 80, 6, 0, 0, 0, 0 }, { 82, 6, 0, 0, 0, 0 }, { 83, 6, (uintptr_t) later.c_str() } })
         EXPECT_TRUE(Receive(row)) << row[0];
     EXPECT_EQ(5u, LogLines().size());
     EXPECT_TRUE(TakeBroadcasts().empty());
@@ -616,15 +623,19 @@ TEST_F(CharQuest, TitlesAndRanks) {
               std::wstring(CharCliFormatRankNumber(1, 57)));
     EXPECT_EQ(std::wstring(TextEncodeParams(4, { { 1, 57u } })), std::wstring(CharCliFormatRankNumber(0, 57)));
 
-    EXPECT_TRUE(Receive({ 245, 5, 1, 0, 3, 4, 5, 6, 7, 8, (uintptr_t) L"Name", (uintptr_t) L"" }));
+    const std::wstring name = GameStateCodedName(L"Name"), n7 = GameStateCodedName(L"N7");
+    const std::wstring d7 = GameStateCodedName(L"D7");
+    EXPECT_TRUE(Receive({ 245, 5, 1, 0, 3, 4, 5, 6, 7, 8, (uintptr_t) name.c_str(), (uintptr_t) L"" }));
     EXPECT_TRUE(Receive({ 244, 5, 9 }));  // no description: nothing
     EXPECT_EQ(0u, CharCliGetTitleValue(5));
+    EXPECT_TRUE(Receive({ 245, 7, 1, 2, 3, 4, 5, 6, 7, 8, (uintptr_t) n7.c_str(), (uintptr_t) d7.c_str() }));
+    // Texts that do not decode refuse the title.
     EXPECT_TRUE(Receive({ 245, 7, 1, 2, 3, 4, 5, 6, 7, 8, (uintptr_t) L"N7", (uintptr_t) L"D7" }));
     EXPECT_TRUE(Receive({ 244, 7, 9 }));
     EXPECT_TRUE(Receive({ 244, 40, 9 }));  // beyond the table
     EXPECT_EQ(9u, CharCliGetTitleValue(7));
     EXPECT_EQ(0u, CharCliGetTitleValue(40));
-    EXPECT_STREQ(L"D7", CharCliGetTitleDescription(7));
+    EXPECT_EQ(d7, CharCliGetTitleDescription(7));
     unsigned index = 0;
     EXPECT_EQ(7, CharCliEnumTitles(&index));
     EXPECT_EQ(-1, CharCliEnumTitles(&index));
@@ -692,12 +703,20 @@ TEST_F(CharQuest, ChatFragmentsRelayAsOneCodedText) {
     ASSERT_EQ(4u, text.size());
     EXPECT_TRUE(Receive({ 92, (uintptr_t) text.substr(0, 2).c_str() }));
     EXPECT_TRUE(Receive({ 92, (uintptr_t) text.substr(2).c_str() }));
-    EXPECT_TRUE(Receive({ 94, 31, 3, (uintptr_t) L"Bob" }));
+    const std::wstring sender = TextEncode(1650);
+    EXPECT_TRUE(Receive({ 94, 31, 3, (uintptr_t) sender.c_str() }));
     std::vector<GameStateBroadcast> seen = TakeBroadcasts();
     ASSERT_EQ(1u, seen.size());
     EXPECT_EQ(text, seen[0].texts[1]);
-    EXPECT_EQ(L"Bob", seen[0].texts[2]);
+    EXPECT_EQ(sender, seen[0].texts[2]);
     EXPECT_EQ(31u, seen[0].words[3]);
+    EXPECT_EQ(0u, CharCliContextGet()->quest.chatTextAccum.Count());
+
+    // The sender is nested in the line as a coded text: a plain one refuses
+    // the line, and the fragments go with it.
+    EXPECT_TRUE(Receive({ 92, (uintptr_t) text.c_str() }));
+    EXPECT_TRUE(Receive({ 94, 31, 3, (uintptr_t) L"Bob" }));
+    EXPECT_TRUE(TakeBroadcasts().empty());
     EXPECT_EQ(0u, CharCliContextGet()->quest.chatTextAccum.Count());
 }
 
@@ -783,12 +802,17 @@ TEST_F(CharQuest, NpcDialogTextIsAssembledOrNull) {
         EXPECT_EQ(1u, open.kind);
         texts.push_back(open.text ? open.text : L"<null>");
     });
+    const std::wstring hello = TextEncodeParams(8, { { 7, L"Hello" } });
     EXPECT_TRUE(Receive({ 128, 9 }));
-    EXPECT_TRUE(Receive({ 127, (uintptr_t) L"Hel" }));
-    EXPECT_TRUE(Receive({ 127, (uintptr_t) L"lo" }));
+    EXPECT_TRUE(Receive({ 127, (uintptr_t) hello.substr(0, 3).c_str() }));
+    EXPECT_TRUE(Receive({ 127, (uintptr_t) hello.substr(3).c_str() }));
     EXPECT_TRUE(Receive({ 128, 9 }));
     EXPECT_TRUE(Receive({ 128, 9 }));
-    EXPECT_EQ((std::vector<std::wstring>{ L"<null>", L"Hello", L"<null>" }), texts);
+    // A text that does not decode opens nothing and is gone.
+    EXPECT_TRUE(Receive({ 127, (uintptr_t) L"Hello" }));
+    EXPECT_TRUE(Receive({ 128, 9 }));
+    EXPECT_TRUE(Receive({ 128, 9 }));
+    EXPECT_EQ((std::vector<std::wstring>{ L"<null>", hello, L"<null>", L"<null>" }), texts);
 }
 
 TEST_F(CharQuest, FragmentsPastTheirCapAreAProtocolError) {
@@ -801,18 +825,22 @@ TEST_F(CharQuest, FragmentsPastTheirCapAreAProtocolError) {
 
 TEST_F(CharQuest, QuestEntriesKeepTheirFirstTextAndBlurbsList) {
     Watch(UI_MSG_QUEST_ENTRY_CHANGED, { GsField::WORD, GsField::WORD, GsField::TEXT });
-    EXPECT_TRUE(Receive({ 186, 9, 1, (uintptr_t) L"first" }));
-    EXPECT_TRUE(Receive({ 186, 9, 2, (uintptr_t) L"second" }));
-    EXPECT_TRUE(Receive({ 186, 3, 0, (uintptr_t) L"three" }));
+    const std::wstring first = TextEncode(201), second = TextEncode(202), three = TextEncode(203);
+    const std::wstring updated = TextEncode(204);
+    EXPECT_TRUE(Receive({ 186, 9, 1, (uintptr_t) first.c_str() }));
+    EXPECT_TRUE(Receive({ 186, 9, 2, (uintptr_t) second.c_str() }));
+    EXPECT_TRUE(Receive({ 186, 3, 0, (uintptr_t) three.c_str() }));
+    EXPECT_TRUE(Receive({ 186, 4, 0, (uintptr_t) L"plain, refused" }));
     EXPECT_TRUE(Receive({ 187, 9 }));
-    EXPECT_TRUE(Receive({ 188, 3, (uintptr_t) L"new" }));
+    EXPECT_TRUE(Receive({ 188, 3, (uintptr_t) updated.c_str() }));
+    EXPECT_TRUE(Receive({ 188, 3, (uintptr_t) L"plain, refused" }));
     EXPECT_EQ(2u, TakeBroadcasts().size());
     CharCliQuestEntry entry;
     CharCliGetQuestEntry(9, &entry);
-    EXPECT_STREQ(L"first", entry.text);
+    EXPECT_EQ(first, entry.text);
     EXPECT_EQ(1u | CHAR_QUEST_ENTRY_FLAG_VALUE, entry.flags);
     CharCliGetQuestEntry(3, &entry);
-    EXPECT_STREQ(L"new", entry.text);
+    EXPECT_EQ(updated, entry.text);
     unsigned index = 0;
     EXPECT_EQ(3u, CharCliEnumQuestEntries(&index));
     EXPECT_EQ(9u, CharCliEnumQuestEntries(&index));

@@ -71,6 +71,8 @@ using W = GsField;
 TEST_F(CharRows, TextAndNotificationRelaysBroadcastTheirFields) {
     const uint32_t a = std::bit_cast<uint32_t>(1.5f), b = std::bit_cast<uint32_t>(-2.25f);
     const uint32_t x = std::bit_cast<uint32_t>(10.5f), y = std::bit_cast<uint32_t>(-3.0f);
+    const std::wstring wellMet = GameStateCodedName(L"Well met"), ayla = GameStateCodedName(L"Ayla");
+    const std::wstring overHere = GameStateCodedName(L"Over here");
     ExpectAll({
         { { 51, CharRowsText(L"Gates open") }, UI_MSG_OPEN_ANNOUNCEMENT, { W::TEXT }, { 0 }, { L"Gates open" }, {} },
         { { 68, a, b }, UI_MSG_CAMERA_EFFECT, { W::WORD, W::WORD }, { a, b }, { L"", L"" }, {} },
@@ -78,16 +80,22 @@ TEST_F(CharRows, TextAndNotificationRelaysBroadcastTheirFields) {
         { { 70, a, b, x, y, 9 }, UI_MSG_CHAR_POSITION_EVENT, std::vector<GsField>(6, W::WORD), { a, b, x, y, 9, 0 },
           std::vector<std::wstring>(6), {} },
         { { 122, 0x1234 }, UI_MSG_HINT_REMOVE, { W::WORD }, { 0x1234 }, { L"" }, {} },
-        { { 125, 3, CharRowsText(L"Well met"), 7, 8 }, UI_MSG_NPC_INTERACT, { W::WORD, W::TEXT, W::WORD, W::WORD },
-          { 3, 0, 7, 8 }, { L"", L"Well met", L"", L"" }, {} },
-        { { 157, 12, CharRowsText(L"Ayla"), 4, CharRowsText(L"Over here") }, UI_MSG_CHAR_SPEECH,
-          { W::WORD, W::TEXT, W::TEXT, W::WORD, W::WORD }, { 12, 0, 0, 0, 4 }, { L"", L"Ayla", L"Over here", L"", L"" },
+        { { 125, 3, CharRowsText(wellMet.c_str()), 7, 8 }, UI_MSG_NPC_INTERACT,
+          { W::WORD, W::TEXT, W::WORD, W::WORD }, { 3, 0, 7, 8 }, { L"", wellMet, L"", L"" }, {} },
+        { { 157, 12, CharRowsText(ayla.c_str()), 4, CharRowsText(overHere.c_str()) }, UI_MSG_CHAR_SPEECH,
+          { W::WORD, W::TEXT, W::TEXT, W::WORD, W::WORD }, { 12, 0, 0, 0, 4 }, { L"", ayla, overHere, L"", L"" },
           {} },
+        // Coded texts that do not decode refuse their message.
+        { { 125, 3, CharRowsText(L"Well met"), 7, 8 }, 0, {}, {}, {}, {} },
+        { { 157, 12, CharRowsText(L"Ayla"), 4, CharRowsText(overHere.c_str()) }, 0, {}, {}, {}, {} },
         { { 164, 12, CharRowsText(L"Hmm") }, UI_MSG_AGENT_MONOLOG, { W::WORD, W::TEXT }, { 12, 0 }, { L"", L"Hmm" }, {} },
         { { 183 }, UI_MSG_PROMOTION_POPUP, { W::WORD, W::WORD, W::WORD }, { 0, 0, 1 }, { L"", L"", L"" }, {} },
         { { 185 }, UI_MSG_BLURB_CLEARED, {}, {}, {}, {} },
         { { 252, CharRowsText(L"Kick Ayla?"), 5 }, UI_MSG_OPEN_VOTE, { W::TEXT, W::WORD }, { 0, 5 }, { L"Kick Ayla?", L"" },
           {} },
+        // The vote's name goes into a literal: units below 10 are screened.
+        { { 252, CharRowsText(L"Kick A\x01yla\x09"), 5 }, UI_MSG_OPEN_VOTE, { W::TEXT, W::WORD }, { 0, 5 },
+          { L"Kick A?yla?", L"" }, {} },
     });
 }
 

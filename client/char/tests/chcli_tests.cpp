@@ -54,7 +54,7 @@ TEST_F(CharCli, ResetReturnsToTheFreshContext) {
     // Fill every kind of table, then reset: the owned texts and records go.
     EXPECT_TRUE(Receive({ 87, 5, (uintptr_t) L"Ayla" }));
     EXPECT_TRUE(Receive({ 174, (uintptr_t) L"Override" }));
-    EXPECT_TRUE(Receive({ 85, 3, 1, 2, 3, 4, 5, 6, 7, (uintptr_t) L"Wolf" }));
+    EXPECT_TRUE(Receive({ 85, 3, 1, 2, 3, 4, 5, 6, 7, (uintptr_t) TextEncode(1650) }));
     EXPECT_TRUE(Receive({ 105, 77 }));
     EXPECT_TRUE(Receive({ 90, 0xF0 }));
     uint32_t points[3] = { 1, 2, 3 };
@@ -102,6 +102,24 @@ TEST_F(CharCli, PlayerRowsFillTheTableOverTheWire) {
     EXPECT_EQ(L"Ayla", Text(CharCliPlayerGetCharName2(5)));
     EXPECT_EQ(DisplayName(L"Ayla"), Text(CharCliPlayerGetName(5)));
     EXPECT_TRUE(TakeBroadcasts().empty());
+}
+
+// A player's name goes into literals everywhere: units below 10 are screened
+// as it arrives, where the encoder would refuse them later. A monster class's
+// name is a coded text: one that does not decode is refused, the class kept
+// without a name.
+TEST_F(CharCli, ServerNamesReachTheTableInTheFormTheEncoderTakes) {
+    const wchar_t screened[] = { L'A', TEXT_LITERAL_SCREENED, L'y', TEXT_LITERAL_SCREENED, TEXT_LITERAL_SCREENED, 0 };
+    EXPECT_TRUE(Receive({ 87, 5, (uintptr_t) L"A\x01y\x02\x03" }));
+    EXPECT_EQ(screened, Text(CharCliPlayerGetCharName(5)));
+    EXPECT_EQ(DisplayName(screened), Text(CharCliPlayerGetName(5)));
+    EXPECT_TRUE(Receive({ 88, 6, 0, 0, 0, 0, 0, (uintptr_t) L"A\x01y\x02\x03" }));
+    EXPECT_EQ(screened, Text(CharCliPlayerGetCharName(6)));
+
+    EXPECT_TRUE(Receive({ 85, 3, 1, 2, 3, 4, 5, 6, 7, (uintptr_t) L"Wolf" }));
+    ASSERT_TRUE(CharCliFindClassData(CHAR_CLASS_MONSTER_BASE + 3));
+    EXPECT_EQ(1u, CharCliFindClassData(CHAR_CLASS_MONSTER_BASE + 3)->word[0]);
+    EXPECT_FALSE(CharCliContextGet()->monsterClasses[3]->name.Ptr());
 }
 
 TEST_F(CharCli, OwnNameOverrideNamesOnlyTheOwnPlayer) {
@@ -256,7 +274,10 @@ TEST_F(CharCli, ValueRowsBroadcastTheirRecords) {
     EXPECT_TRUE(Receive({ 106, 12, 77 }));
     EXPECT_TRUE(Receive({ 111, 200 }));
     EXPECT_TRUE(Receive({ 246, 31, 4500 }));
-    EXPECT_TRUE(Receive({ 191, 1, 2, 3, (uintptr_t) L"red", (uintptr_t) L"blue" }));
+    const std::wstring red = GameStateCodedName(L"red"), blue = GameStateCodedName(L"blue");
+    EXPECT_TRUE(Receive({ 191, 1, 2, 3, (uintptr_t) red.c_str(), (uintptr_t) blue.c_str() }));
+    // Texts that do not decode refuse the summary.
+    EXPECT_TRUE(Receive({ 191, 1, 2, 3, (uintptr_t) L"red", (uintptr_t) blue.c_str() }));
     EXPECT_TRUE(Receive({ 123, 44 }));
     EXPECT_TRUE(Receive({ 124, 45 }));
     EXPECT_TRUE(Receive({ 241, 0xABCD }));
@@ -270,8 +291,8 @@ TEST_F(CharCli, ValueRowsBroadcastTheirRecords) {
     EXPECT_EQ((std::vector<uint32_t>{ 200 }), sent[1].words);
     EXPECT_EQ((std::vector<uint32_t>{ 31, 4500 }), sent[2].words);
     EXPECT_EQ((std::vector<uint32_t>{ 1, 0, 2, 0, 3 }), sent[3].words);
-    EXPECT_EQ(L"red", sent[3].texts[1]);
-    EXPECT_EQ(L"blue", sent[3].texts[3]);
+    EXPECT_EQ(red, sent[3].texts[1]);
+    EXPECT_EQ(blue, sent[3].texts[3]);
     EXPECT_EQ(200u, CharCliGetPartyValue());
     EXPECT_EQ(44u, CharCliGetMapValue());
     EXPECT_EQ(0xABCDu, CharCliGetPlayerTeamToken());

@@ -175,7 +175,7 @@ TEST_F(CharHeroTest, AiModeAndStateRowsServeHeroesAndPetsApart) {
     Watch(UI_MSG_PET_STATE_AGENT_SET, { GsField::WORD, GsField::WORD });
     AddHero(3);
     EXPECT_TRUE(Receive({ 113, 3, 50, 8, 2 }));
-    EXPECT_TRUE(Receive({ 177, 60, 10, (uintptr_t) L"Rex", 1, 2, 0 }));
+    EXPECT_TRUE(Receive({ 177, 60, 10, (uintptr_t) GameStateCodedName(L"Rex").c_str(), 1, 2, 0 }));
     TakeBroadcastWords();
     EXPECT_TRUE(Receive({ 97, 50, 1 }));
     EXPECT_TRUE(Receive({ 98, 50, 99 }));
@@ -281,21 +281,27 @@ TEST_F(CharHeroTest, PetsAreAddedOnceRenamedAndRemoved) {
     Watch(UI_MSG_PET_ADDED, { GsField::WORD, GsField::WORD });
     Watch(UI_MSG_PET_REMOVED, { GsField::VALUE });
     Watch(UI_MSG_PET_RENAMED, { GsField::VALUE });
-    EXPECT_TRUE(Receive({ 177, 60, 10, (uintptr_t) L"Rex", 1, 2, 0 }));
-    EXPECT_TRUE(Receive({ 177, 55, 11, (uintptr_t) L"Fang", 3, 4, 2 }));
-    EXPECT_TRUE(Receive({ 177, 60, 12, (uintptr_t) L"Other", 5, 6, 1 }));
+    const std::wstring rex = GameStateCodedName(L"Rex"), longer = GameStateCodedName(L"Rex the Longer");
+    EXPECT_TRUE(Receive({ 177, 60, 10, (uintptr_t) rex.c_str(), 1, 2, 0 }));
+    EXPECT_TRUE(Receive({ 177, 55, 11, (uintptr_t) GameStateCodedName(L"Fang").c_str(), 3, 4, 2 }));
+    EXPECT_TRUE(Receive({ 177, 60, 12, (uintptr_t) GameStateCodedName(L"Other").c_str(), 5, 6, 1 }));
     EXPECT_EQ((std::vector<std::wstring>{ L"PetAdd (agent 60, aiMode 1): Pet already added" }), Warnings());
     CharPet pet = {};
     ASSERT_EQ(1, PetGet(60, &pet));
     EXPECT_EQ(10u, pet.owner);
-    EXPECT_EQ(std::wstring(L"Rex"), pet.name);
+    EXPECT_EQ(rex, pet.name);
     EXPECT_EQ(1u, pet.value1);
     EXPECT_EQ(2u, pet.value2);
     EXPECT_EQ(0u, pet.stateAgent);
 
-    EXPECT_TRUE(Receive({ 179, 60, (uintptr_t) L"Rex the Longer Named" }));
+    EXPECT_TRUE(Receive({ 179, 60, (uintptr_t) longer.c_str() }));
     ASSERT_EQ(1, PetGet(60, &pet));
-    EXPECT_EQ(std::wstring(L"Rex the Longer Named"), pet.name);
+    EXPECT_EQ(longer, pet.name);
+    // A name that does not decode is refused: the pet keeps the one it had.
+    EXPECT_TRUE(Receive({ 179, 60, (uintptr_t) L"Plain" }));
+    ASSERT_EQ(1, PetGet(60, &pet));
+    EXPECT_EQ(longer, pet.name);
+    EXPECT_EQ((std::vector<std::wstring>{ L"Pet name of message 179: malformed coded text refused" }), Warnings());
     EXPECT_EQ(CharCliContextGet()->pets[1]->name.Ptr(), pet.name);
 
     std::vector<uint32_t> agents;
@@ -305,7 +311,7 @@ TEST_F(CharHeroTest, PetsAreAddedOnceRenamedAndRemoved) {
     EXPECT_EQ((std::vector<uint32_t>{ 55, 60 }), agents);
 
     EXPECT_TRUE(Receive({ 178, 61 }));
-    EXPECT_TRUE(Receive({ 179, 61, (uintptr_t) L"Nobody" }));
+    EXPECT_TRUE(Receive({ 179, 61, (uintptr_t) GameStateCodedName(L"Nobody").c_str() }));
     EXPECT_EQ((std::vector<std::wstring>{ L"PetRemove (agent 61): Pet not added",
                                           L"PetRename (agent 61): Pet data not reported" }),
               Warnings());

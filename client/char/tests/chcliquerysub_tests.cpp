@@ -55,14 +55,15 @@ TEST_F(CharQuerySub, QueriesAnswerTheSubModulesRecords) {
     EXPECT_EQ(0u, CharCliIsHeroDisabled(QSUB_HERO));
 
     ASSERT_TRUE(Receive({ 177, 31, 2, (uintptr_t) L"Rex", 0, 0, 1 }));
-    ASSERT_TRUE(Receive({ 177, 32, 2, (uintptr_t) L"Fang", 0, 0, 2 }));
+    const std::wstring fang = GameStateCodedName(L"Fang");
+    ASSERT_TRUE(Receive({ 177, 32, 2, (uintptr_t) fang.c_str(), 0, 0, 2 }));
     index = 0;
     EXPECT_EQ(31u, CharCliEnumPets(&index));
     EXPECT_EQ(32u, CharCliEnumPets(&index));
     EXPECT_EQ(0u, CharCliEnumPets(&index));
     CharPet pet = {};
     ASSERT_EQ(1, CharCliGetPetInfo(32, &pet));
-    EXPECT_EQ(std::wstring(L"Fang"), pet.name);
+    EXPECT_EQ(fang, pet.name);
     EXPECT_EQ(0, CharCliGetPetInfo(33, &pet));
 
     ASSERT_TRUE(Receive({ 155, 31, 40 }));

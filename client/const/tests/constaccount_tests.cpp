@@ -2,6 +2,7 @@
 #include "client/const/constaccount.h"
 #include "client/const/constcomposite.h"
 
+#include <array>
 #include <vector>
 
 namespace {
@@ -131,6 +132,20 @@ TEST_F(ConstAccountTest, CompositeTables) {
     EXPECT_NE(small->dims, &ConstCompositeGetBlitDims(2));
     ConstCompositeGetBlitList(0, 0, 4, 0, &count);
     EXPECT_EQ(count, 0u);
+    // In the second blit the face and the hair share an area and every other
+    // component has one of its own: painting one part leaves the others.
+    auto area = [] (unsigned component) {
+        unsigned                   n     = 0;
+        const ConstCompositeBlit * entry = ConstCompositeGetBlitList(1, 0, 1, component, &n);
+        EXPECT_EQ(n, 1u) << component;
+        return std::array<unsigned, 4>{ entry->x, entry->y, entry->x + entry->dims->width, entry->y + entry->dims->height };
+    };
+    EXPECT_EQ(area(0), area(2));
+    for (unsigned a = 1; a < COMPOSITE_COMPONENTS; ++a)
+        for (unsigned b = a + 1; b < COMPOSITE_COMPONENTS; ++b) {
+            const auto ra = area(a), rb = area(b);
+            EXPECT_TRUE(ra[2] <= rb[0] || rb[2] <= ra[0] || ra[3] <= rb[1] || rb[3] <= ra[1]) << a << " and " << b;
+        }
 }
 
 TEST_F(ConstAccountDeathTest, BoundsAreTheCallersContract) {

@@ -7,6 +7,7 @@
 #include "client/gadget/gdcli.h"
 #include "engine/frame/frame.h"
 #include "engine/map/map.h"
+#include "engine/text/text.h"
 #include "client/present/av.h"
 #include "client/present/avgadget.h"
 
@@ -22,7 +23,7 @@ protected:
         ASSERT_EQ(1, MapLoad(L"(null)", 0, nullptr, 0));
         AgentTestReset();
         AvLevelLoad();
-        ASSERT_TRUE(Receive({ 262, DEF, 0x1234, 0x2, 100, (uintptr_t) L"Chest" }));
+        ASSERT_TRUE(Receive({ 262, DEF, 0x1234, 0x2, 100, (uintptr_t) Chest().c_str() }));
     }
     void TearDown () override {
         AvDestroyAll();
@@ -30,6 +31,8 @@ protected:
         MapClose();
         GameStateTest::TearDown();
     }
+
+    static std::wstring Chest () { return GameStateCodedName(L"Chest"); }
 
     static constexpr unsigned DEF = 3;
     TestArchive               m_archive;  // the views' models come from it
@@ -43,7 +46,7 @@ TEST_F(GdCli, HidingADefinitionStopsViewsOnlyForAgentsMadeAfterIt) {
     EXPECT_EQ(0u, AvGetViewKind(21));
     EXPECT_EQ(AV_KIND_GADGET, AvGetViewKind(20));
     EXPECT_EQ(1u, GdCliGetDef(DEF).flags);
-    EXPECT_STREQ(L"Chest", GdCliGetDef(DEF).name);
+    EXPECT_EQ(Chest(), GdCliGetDef(DEF).name);
 
     // The view-less agent takes no view commands; the other one does (its
     // model has no launch), and loses its view with the agent.
@@ -63,14 +66,18 @@ TEST_F(GdCli, DefinitionsGrowUpToTheirLimitAndKeepANameAnEmptyOneWouldClear) {
     ASSERT_TRUE(Receive({ 262, DEF, 0x99, 0x4, 250, (uintptr_t) L"" }));
     EXPECT_EQ(0x99u, GdCliGetDef(DEF).model);
     EXPECT_EQ(250u, GdCliGetDef(DEF).scale);
-    EXPECT_STREQ(L"Chest", GdCliGetDef(DEF).name);
+    EXPECT_EQ(Chest(), GdCliGetDef(DEF).name);
+    // A name that does not decode refuses its definition.
+    ASSERT_TRUE(Receive({ 262, DEF, 0x77, 0x4, 250, (uintptr_t) L"Plain chest" }));
+    EXPECT_EQ(0x99u, GdCliGetDef(DEF).model);
+    EXPECT_EQ(Chest(), GdCliGetDef(DEF).name);
     // The entries grown on the way are empty.
     EXPECT_EQ(0u, GdCliGetDef(1).flags);
     EXPECT_EQ(nullptr, GdCliGetDef(1).name);
 
     ASSERT_TRUE(Receive({ 263, GD_CLI_DEF_LIMIT - 1 }));
     EXPECT_EQ(1u, GdCliGetDef(GD_CLI_DEF_LIMIT - 1).flags);
-    EXPECT_FALSE(Receive({ 262, GD_CLI_DEF_LIMIT, 1, 0, 100, (uintptr_t) L"x" }));
+    EXPECT_FALSE(Receive({ 262, GD_CLI_DEF_LIMIT, 1, 0, 100, (uintptr_t) Chest().c_str() }));
     EXPECT_FALSE(Receive({ 263, 0xFFFFFFFFu }));
     EXPECT_ASSERT(GdCliGetDef(GD_CLI_DEF_LIMIT), "index < m_count");
 
@@ -107,11 +114,14 @@ TEST_F(GdCli, AgentCommandsReachTheViewOfGadgetsOnly) {
     ASSERT_TRUE(Receive({ 275, 20, 0x777 }));
     EXPECT_EQ(1u, log.Count(L"unknown team token 0x777"));
 
-    // The agent's own name, else the definition's.
-    EXPECT_STREQ(L"Chest", GdCliGetName(20));
-    ASSERT_TRUE(Receive({ 274, 20, (uintptr_t) L"Old chest" }));
+    // The agent's own name, else the definition's; a name that does not
+    // decode is refused.
+    EXPECT_EQ(Chest(), GdCliGetName(20));
+    const std::wstring old = GameStateCodedName(L"Old chest");
+    ASSERT_TRUE(Receive({ 274, 20, (uintptr_t) old.c_str() }));
     ASSERT_TRUE(Receive({ 274, 20, (uintptr_t) L"" }));
-    EXPECT_STREQ(L"Old chest", GdCliGetName(20));
+    ASSERT_TRUE(Receive({ 274, 20, (uintptr_t) L"Plain chest" }));
+    EXPECT_EQ(old, GdCliGetName(20));
     EXPECT_ASSERT(GdCliGetName(30), "agentDef == QV_AGENTDEF_GADGET");
 }
 
@@ -128,32 +138,46 @@ TEST_F(GdCli, DialogueTextsGoToTheWindows) {
     Watch(UI_MSG_OPEN_NPC_INTERACT, { GsField::WORD, GsField::WORD, GsField::TEXT });
     Watch(UI_MSG_GADGET_INTERACT, { GsField::WORD, GsField::TEXT });
     Watch(UI_MSG_NPC_INTERACT, { GsField::WORD, GsField::TEXT, GsField::WORD, GsField::WORD });
-    ASSERT_TRUE(Receive({ 266, (uintptr_t) L"ab" }));
-    ASSERT_TRUE(Receive({ 266, (uintptr_t) L"cd" }));
+    const std::wstring text = GameStateCodedName(L"abcd"), pick = GameStateCodedName(L"Pick");
+    ASSERT_TRUE(Receive({ 266, (uintptr_t) text.substr(0, 3).c_str() }));
+    ASSERT_TRUE(Receive({ 266, (uintptr_t) text.substr(3).c_str() }));
     ASSERT_TRUE(Receive({ 267, 40 }));
     ASSERT_TRUE(Receive({ 267, 41 }));  // emptied: no text
     ASSERT_TRUE(Receive({ 264, 5, (uintptr_t) L"Open?" }));
+    ASSERT_TRUE(Receive({ 265, 2, (uintptr_t) pick.c_str(), 9, 300 }));
+    // Texts that do not decode open nothing.
+    CTestLogLines refused;
+    ASSERT_TRUE(Receive({ 266, (uintptr_t) L"abcd" }));
+    ASSERT_TRUE(Receive({ 267, 43 }));
     ASSERT_TRUE(Receive({ 265, 2, (uintptr_t) L"Pick", 9, 300 }));
+    EXPECT_EQ(2u, refused.Count(L"malformed coded text refused"));
     std::vector<GameStateBroadcast> sent = TakeBroadcasts();
     ASSERT_EQ(4u, sent.size());
     EXPECT_EQ((std::vector<uint32_t>{ 0, 40, 0 }), sent[0].words);
-    EXPECT_EQ(L"abcd", sent[0].texts[2]);
+    EXPECT_EQ(text, sent[0].texts[2]);
     EXPECT_TRUE(s_openedWithoutText) << "an empty buffer sends no text";
     EXPECT_EQ(5u, sent[2].words[0]);
     EXPECT_EQ(L"Open?", sent[2].texts[1]);
     EXPECT_EQ((std::vector<uint32_t>{ 2, 0, 9, 300 }), sent[3].words);
-    EXPECT_EQ(L"Pick", sent[3].texts[1]);
+    EXPECT_EQ(pick, sent[3].texts[1]);
 
-    // Past the limit a chunk is dropped with a log line; what fits stays.
-    CTestLogLines      log;
-    const std::wstring chunk(120, L'x');
-    for (unsigned i = 0; i < GD_CLI_TEXT_LIMIT / 120 + 2; ++i)
+    // Past the limit a chunk is dropped with a log line; what fits stays:
+    // a literal whose last fitting chunk ends it.
+    CTestLogLines  log;
+    const unsigned fitting = GD_CLI_TEXT_LIMIT / 120;
+    for (unsigned i = 0; i < fitting + 2; ++i) {
+        std::wstring chunk(120, L'x');
+        if (!i)
+            chunk.replace(0, 2, { (wchar_t) (WORD_VALUE_BASE + 8), (wchar_t) (WORD_VALUE_BASE + 7) });
+        if (i == fitting - 1)
+            chunk.back() = (wchar_t) TERM_INTERMEDIATE;
         ASSERT_TRUE(Receive({ 266, (uintptr_t) chunk.c_str() }));
+    }
     EXPECT_EQ(2u, log.Count(L"chunk dropped"));
     ASSERT_TRUE(Receive({ 267, 42 }));
     sent = TakeBroadcasts();
     ASSERT_EQ(1u, sent.size());
-    EXPECT_EQ(GD_CLI_TEXT_LIMIT / 120 * 120, sent[0].texts[2].size());
+    EXPECT_EQ(fitting * 120, sent[0].texts[2].size());
 }
 
 } // namespace

@@ -43,9 +43,9 @@ protected:
         GuTestGuid guid = Guid(seed);
         return Receive({ 277, guildId, (uintptr_t) guid.bytes, rank, value });
     }
-    bool Member (const wchar_t name[], unsigned rank, const wchar_t character[] = L"") {
-        return Receive({ 294, (uintptr_t) name, (uintptr_t) character, (uintptr_t) L"", (uintptr_t) L"Hi", 0, 1, 2,
-                         3, rank });
+    bool Member (const wchar_t name[], unsigned rank, const wchar_t character[] = L"", const wchar_t note[] = L"") {
+        return Receive({ 294, (uintptr_t) name, (uintptr_t) character, (uintptr_t) L"", (uintptr_t) note, 0, 1, 2, 3,
+                         rank });
     }
     bool Invitation (uint8_t seed, unsigned kind) {
         GuTestGuid guid = Guid(seed);
@@ -251,12 +251,45 @@ TEST_F(GuildCli, MemberUpdatesApplyTheirParts) {
     EXPECT_EQ((W{ 0, arrived, 3 }), taken[0].words);
     EXPECT_EQ((W{ 0, arrived, 3 }), taken[1].words);
 
+    const std::wstring note = TextEncodeParams(8, { { 7, L"New text" } });
     ASSERT_TRUE(Receive({ 296, (uintptr_t) L"Renamed" }));
-    ASSERT_TRUE(Receive({ 298, 0, (uintptr_t) L"New text" }));
+    ASSERT_TRUE(Receive({ 298, 0, (uintptr_t) note.c_str() }));
     ASSERT_TRUE(Receive({ 297, (uintptr_t) L"A" }));
     EXPECT_STREQ(L"Renamed", a->characterName);
-    EXPECT_STREQ(L"New text", a->text);
+    EXPECT_EQ(note, a->text);
     EXPECT_EQ(4u, a->rank);
+}
+
+// Names the server sends are screened as they arrive, so that every later
+// lookup and literal holds the same name; a member's note that is no coded
+// text is refused and the member kept without it.
+TEST_F(GuildCli, NamesAreScreenedAndNotesThatDoNotDecodeRefused) {
+    const std::wstring screened = std::wstring(L"A") + TEXT_LITERAL_SCREENED + L"b";
+    ASSERT_TRUE(Member(L"A\x01" L"b", 1, L"", L"a plain note"));
+    const GuildMember * member = GuildCliFindMember(screened.c_str());
+    ASSERT_TRUE(member);
+    EXPECT_EQ(screened, member->characterName);
+    EXPECT_STREQ(L"", member->text);
+    ASSERT_TRUE(Receive({ 296, (uintptr_t) L"C\x02" }));
+    ASSERT_TRUE(Receive({ 298, 0, (uintptr_t) L"still plain" }));
+    ASSERT_TRUE(Receive({ 297, (uintptr_t) L"A\x01" L"b" }));
+    EXPECT_EQ(std::wstring(L"C") + TEXT_LITERAL_SCREENED, member->characterName);
+    EXPECT_STREQ(L"", member->text);
+    ASSERT_TRUE(Receive({ 295, (uintptr_t) L"A\x01" L"b" }));
+    EXPECT_EQ(nullptr, GuildCliFindMember(screened.c_str()));
+
+    GuTestGuid guid = Guid(3);
+    ASSERT_TRUE(Receive({ 288, 2, (uintptr_t) guid.bytes, (uintptr_t) L"G\x03", (uintptr_t) L"\x04", 50, 3, 1, 2, 3,
+                          4, 5, 600, 7, 1, 10, 13, 12, 11, 0 }));
+    EXPECT_EQ(std::wstring(L"G") + TEXT_LITERAL_SCREENED, GuildCliGetGuildName(2));
+    EXPECT_EQ(std::wstring(1, TEXT_LITERAL_SCREENED), GuildCliGetGuildTag(2));
+    ASSERT_TRUE(Receive({ 290, (uintptr_t) guid.bytes, (uintptr_t) L"I\x05", (uintptr_t) L"T", (uintptr_t) L"\x06" L"B",
+                          1, 2, 1 }));
+    unsigned slot = 0;
+    const GuildInvitation * invitation = GuildCliEnumInvitations(&slot);
+    ASSERT_TRUE(invitation);
+    EXPECT_EQ(std::wstring(L"I") + TEXT_LITERAL_SCREENED, invitation->guildName);
+    EXPECT_EQ(std::wstring(1, TEXT_LITERAL_SCREENED) + L"B", invitation->characterName);
 }
 
 TEST_F(GuildCli, MaxValueRisesAndZeroResets) {
@@ -283,18 +316,19 @@ TEST_F(GuildCli, AnnouncementGoesToChatAsLiterals) {
     EXPECT_STREQ(L"", GuildCliGetAnnouncementAuthor());
 }
 
-// Control characters cannot go into a literal: such an announcement is
-// kept and shown in the guild window, but no chat line is made of it.
-TEST_F(GuildCli, AnAnnouncementWithControlCharactersMakesNoChatLine) {
+// Control characters cannot go into a literal: such an announcement and
+// its author are kept screened, and the chat line shows them so.
+TEST_F(GuildCli, AnAnnouncementWithControlCharactersIsScreened) {
     Watch(UI_MSG_CHAT_MESSAGE, { GsField::WORD, GsField::TEXT });
     Watch(UI_MSG_GUILD_TEXT_CHANGED, { GsField::TEXT, GsField::TEXT });
-    ASSERT_TRUE(Receive({ 302, (uintptr_t) L"Hel\x02lo", (uintptr_t) L"Chief" }));
-    ASSERT_TRUE(Receive({ 302, (uintptr_t) L"Hello", (uintptr_t) L"Ch\x01ief" }));
+    ASSERT_TRUE(Receive({ 302, (uintptr_t) L"Hel\x02lo", (uintptr_t) L"Ch\x01ief" }));
+    const std::wstring text   = std::wstring(L"Hel") + TEXT_LITERAL_SCREENED + L"lo";
+    const std::wstring author = std::wstring(L"Ch") + TEXT_LITERAL_SCREENED + L"ief";
     std::vector<GameStateBroadcast> taken = TakeBroadcasts();
     ASSERT_EQ(2u, taken.size());
-    EXPECT_EQ(UI_MSG_GUILD_TEXT_CHANGED, taken[0].msgId);
-    EXPECT_EQ(L"Hel\x02lo", taken[0].texts[0]);
+    EXPECT_EQ(std::wstring(TextEncodeParams(532, { { 7, author.c_str() }, { 8, text.c_str() } })), taken[0].texts[1]);
     EXPECT_EQ(UI_MSG_GUILD_TEXT_CHANGED, taken[1].msgId);
+    EXPECT_EQ((std::vector<std::wstring>{ text, author }), taken[1].texts);
 }
 
 TEST_F(GuildCli, RequestsCheckTheOwnRank) {
@@ -393,9 +427,11 @@ TEST_F(GuildCli, LocationsSortAndANewListFollowsCompletion) {
 
 TEST_F(GuildCli, EventsAndClear) {
     Watch(UI_MSG_GUILD_LEFT, {});
-    ASSERT_TRUE(Receive({ 286, 4, (uintptr_t) L"Founded" }));
-    ASSERT_TRUE(Receive({ 286, 5, (uintptr_t) L"Grew" }));
+    ASSERT_TRUE(Receive({ 286, 4, (uintptr_t) TextEncode(101) }));
+    ASSERT_TRUE(Receive({ 286, 3, (uintptr_t) L"Plain, refused" }));
+    ASSERT_TRUE(Receive({ 286, 5, (uintptr_t) TextEncode(102) }));
     ASSERT_TRUE(GuildCliGetEvent(1));
+    EXPECT_EQ(5u, GuildCliGetEvent(1)->value);
     EXPECT_EQ(1u, GuildCliGetEvent(1)->sequence);
     EXPECT_EQ(nullptr, GuildCliGetEvent(2));
     ASSERT_TRUE(Receive({ 283 }));

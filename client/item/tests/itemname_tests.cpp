@@ -192,11 +192,14 @@ TEST_F(ItemNameCli, CachedTextsFollowQuantityAndQuotedPrice) {
     EXPECT_EQ(W(TextEncodeParams(2367, { { 10, five } })), W(ItemCliGetName(7, 0x3, 0)));
 }
 
-TEST_F(ItemNameCli, InscriptionJoinsTheDescriptionWithoutControlWords) {
+// The inscription is screened as it arrives: a control word would end the
+// literal early.
+TEST_F(ItemNameCli, InscriptionJoinsTheDescriptionWithControlWordsScreened) {
     Named(8, 1, { M(528, 0, 9) | END });
     EXPECT_EQ(W(Line(2372, 9)), W(ItemCliGetDescription(8, ITEM_NAME_OPT_INSCRIPTION, 0)));
     ASSERT_TRUE(Receive({ 313, 8, (uintptr_t) L"ab\x01" L"c" }));
-    EXPECT_EQ(W(Join(Line(2372, 9), TextEncodeParams(2503, { { 7, L"abc" } }))),
+    const wchar_t screened[] = { L'a', L'b', TEXT_LITERAL_SCREENED, L'c', 0 };
+    EXPECT_EQ(W(Join(Line(2372, 9), TextEncodeParams(2503, { { 7, screened } }))),
               W(ItemCliGetDescription(8, ITEM_NAME_OPT_INSCRIPTION, 0)));
     EXPECT_EQ(W(Line(2372, 9)), W(ItemCliGetDescription(8, 0, 0)));
 }

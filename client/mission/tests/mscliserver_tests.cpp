@@ -331,6 +331,17 @@ TEST_F(MissionServer, PendingTextBecomesALabel) {
     EXPECT_LE(MissionCliGetContext()->pendingText.Count(), MISSION_PENDING_TEXT_CHARS);
 }
 
+// The information box shows a coded text of the server's; one that does not
+// decode is refused, where decoding it in the box would assert.
+TEST_F(MissionServer, InformationTextMustDecode) {
+    Watch(UI_MSG_MISSION_INFO_TEXT, { GsField::VALUE });
+    const std::wstring coded = GameStateCodedName(L"Gates open");
+    ASSERT_TRUE(Receive({ 411, (uintptr_t) L"Gates open" }));
+    EXPECT_TRUE(TakeBroadcasts().empty());
+    ASSERT_TRUE(Receive({ 411, (uintptr_t) coded.c_str() }));
+    EXPECT_EQ(1u, TakeBroadcasts().size());
+}
+
 TEST_F(MissionServer, OutcomeTextNeedsAKnownTeam) {
     ASSERT_TRUE(Instance(10, MISSION_MAP_GAME));
     ASSERT_TRUE(Receive({ 428, 4, 900, 0, 2, 1, (uintptr_t) L"Reds" }));

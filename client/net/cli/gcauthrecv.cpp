@@ -9,6 +9,7 @@
 #include "base/os/ostime.h"
 #include "base/rtl/log.h"
 #include "base/rtl/str.h"
+#include "engine/text/text.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -91,6 +92,12 @@ const T & As (const void * record) {
     return *(const T *) record;
 }
 
+// A name or other literal of the record, screened where the connection
+// hands it over (TextScreenLiteral).
+const wchar_t * Literal (const void * record, const wchar_t text[], const char what[]) {
+    return TextScreenLiteral(text, what, *(const uint32_t *) record & 0xFFFF);
+}
+
 GcAuthSession * SessionOf (void * param) {
     return (GcAuthSession *) param;
 }
@@ -143,7 +150,7 @@ int OnCharacter (const void * record, void *) {
     const MsgCharacter & msg = As<MsgCharacter>(record);
     if (!Waiting(msg.serial, { GC_KIND_LOGIN }))
         return 1;
-    GcCharacterEntry * entry = GcAccountAddCharacter(msg.name);
+    GcCharacterEntry * entry = GcAccountAddCharacter(Literal(record, msg.name, "Character name"));
     if (!entry) {
         // Once per login: a flood would fill the log as well.
         if (s_listFullSerial != msg.serial)
@@ -179,7 +186,7 @@ int OnFriend (const void * record, void *) {
     GcFriendResult event = {};
     event.listKind = msg.listKind;
     memcpy(event.playerId, msg.playerId, sizeof(event.playerId));
-    StrCopy(event.accountName, msg.accountName, GC_NAME_CHARS);
+    StrCopy(event.accountName, Literal(record, msg.accountName, "Friend's account name"), GC_NAME_CHARS);
     GcPostEvent(NET_EVENT_FRIEND_ADDED, &event, sizeof(event));
     return 1;
 }
@@ -194,8 +201,8 @@ int OnPlayerNames (const void * record, void *) {
     } event = {};  // names end at their terminator: the rest of each is zeros, not stack bytes
     STATIC_ASSERT(sizeof(event) == 100);
     memcpy(event.playerId, msg.playerId, sizeof(event.playerId));
-    StrCopy(event.first, msg.first, GC_NAME_CHARS);
-    StrCopy(event.second, msg.second, GC_NAME_CHARS);
+    StrCopy(event.first, Literal(record, msg.first, "Player name"), GC_NAME_CHARS);
+    StrCopy(event.second, Literal(record, msg.second, "Player name"), GC_NAME_CHARS);
     event.word = msg.word;
     GcPostEvent(NET_EVENT_PLAYER_NAMES, &event, sizeof(event));
     return 1;
@@ -209,8 +216,8 @@ int OnSenderText (const void * record, void *) {
         wchar_t  text[256];
     } event = {};
     event.word = msg.word;
-    StrCopy(event.sender, msg.sender, GC_NAME_CHARS);
-    StrCopy(event.text, msg.text, GC_TEXT_CHARS);
+    StrCopy(event.sender, Literal(record, msg.sender, "Sender's name"), GC_NAME_CHARS);
+    StrCopy(event.text, Literal(record, msg.text, "Sender's text"), GC_TEXT_CHARS);
     unsigned bytes = (unsigned) offsetof(decltype(event), text) + (StrLen(event.text) + 1) * sizeof(wchar_t);
     GcPostEvent(NET_EVENT_SENDER_TEXT, &event, bytes);
     return 1;
@@ -221,8 +228,8 @@ int OnPlayer (const void * record, void *) {
     GcPlayerInfo info = {};
     memcpy(info.playerId, msg.playerId, sizeof(info.playerId));
     info.word = msg.word;
-    StrCopy(info.firstName, msg.first, GC_NAME_CHARS);
-    StrCopy(info.secondName, msg.second, GC_NAME_CHARS);
+    StrCopy(info.firstName, Literal(record, msg.first, "Player name"), GC_NAME_CHARS);
+    StrCopy(info.secondName, Literal(record, msg.second, "Player name"), GC_NAME_CHARS);
     info.time = TimeFromPackedDate(msg.packedDate);
     StrCopy(info.text, msg.text, GC_TEXT_CHARS);
     GcAccountAddPlayer(info);
@@ -324,7 +331,7 @@ int OnPlayerValues (const void * record, void *) {
         uint32_t value16;
     } event = {};
     STATIC_ASSERT(sizeof(event) == 56);
-    StrCopy(event.name, msg.name, GC_NAME_CHARS);
+    StrCopy(event.name, Literal(record, msg.name, "Player name"), GC_NAME_CHARS);
     event.word    = msg.word;
     event.value8a = msg.value8a;
     event.value8b = msg.value8b;

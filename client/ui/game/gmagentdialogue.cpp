@@ -106,7 +106,10 @@ void GmAgentDialogue::CreateDoll () {
     FrameSubclass(doll, UiCtlViewFrameProc, BUBBLE_DOLL_FRAME_FLAGS);
     const GmDollCamera camera = { 0, 0, GM_DOLL_PARTS };
     FrameSendMsg(doll, GM_DOLL_MSG_SET_CAMERA, (void *) &camera, nullptr);
-    if (const uint32_t appearance = CharCliAgentGetPlayerAppearance(m_agent)) {
+    // The speaker is the server's choice: one without an agent record has no
+    // player's look to dress.
+    const uint32_t appearance = CharCliAgentHasRecord(m_agent) ? CharCliAgentGetPlayerAppearance(m_agent) : 0;
+    if (appearance) {
         FrameSendMsg(doll, GM_DOLL_MSG_SHOW_MODEL, nullptr, nullptr);
         FrameSendMsg(doll, GM_DOLL_MSG_SET_APPEARANCE, (void *) &appearance, nullptr);
         for (unsigned slot = 0; slot < BUBBLE_EQUIP_SLOTS; ++slot) {

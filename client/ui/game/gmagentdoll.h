@@ -1,6 +1,8 @@
 #pragma once
 // The agent doll of the heads-up windows: the doll control showing an
-// agent, given by id. An agent without a known appearance shows none.
+// agent, given by id, as the map shows it: its appearance in what it wears,
+// dressed again whenever that changes. An agent without a known appearance
+// shows none.
 
 #include "engine/frame/frame.h"
 

@@ -7,19 +7,12 @@
 
 #include <cwchar>
 
-namespace {
-
-// What stands in a literal for a character that would end or break it.
-constexpr wchar_t SCREENED_CHAR = 0x1A;
-
-} // namespace
-
 const wchar_t * GmTextPlayerLiteral (TArray<wchar_t> * buffer, const wchar_t text[]) {
     buffer->SetCount(0);
     CtlTextMlAppendPlain(buffer, text ? text : L"");
     for (wchar_t & ch : *buffer) {
         if (ch < STRING_CHAR_FIRST)
-            ch = SCREENED_CHAR;
+            ch = TEXT_LITERAL_SCREENED;
     }
     buffer->Add(0);
     return buffer->Ptr();

@@ -109,6 +109,43 @@ TEST_F(TextEncodeTest, ResultsAreFreshBuffersValidUntilRelease) {
     EXPECT_EQ(TextEncode(7), first);
 }
 
+// A server's literal is handed on as it came when the encoder takes it;
+// otherwise each unit below 10 is screened, one log line a text, and the
+// encoder takes the copy.
+TEST_F(TextEncodeTest, ServerLiteralsAreScreenedWhereTheyWouldBreakTheLiteral) {
+    const wchar_t clean[] = L"Ayla [Demo]\n";
+    EXPECT_EQ(TextScreenLiteral(clean, "Player name", 87), clean);
+    EXPECT_EQ(TextScreenLiteral(L"", "Player name", 87), std::wstring(L""));
+    EXPECT_TRUE(LogLines().empty());
+
+    const struct {
+        const wchar_t * text;
+        const wchar_t * screened;
+        const wchar_t * logged;
+    } cases[] = {
+        { L"A\x01" L"b", L"A?b", L"Player name of message 87: 1 units below 10 screened" },
+        { L"\x02\x03\x09", L"???", L"Player name of message 87: 3 units below 10 screened" },
+        { L"\x09\x0A", L"?\x0A", L"Player name of message 87: 1 units below 10 screened" },
+    };
+    for (const auto & test : cases) {
+        const wchar_t * screened = TextScreenLiteral(test.text, "Player name", 87);
+        EXPECT_EQ(std::wstring(screened), test.screened);
+        EXPECT_EQ(LogLines(), std::vector<std::wstring>{ test.logged });
+        EXPECT_TRUE(TextValidateCoded(TextEncodeParams(8, { { 7, screened } })));
+    }
+}
+
+// A server's coded text that does not decode is refused with one log line
+// naming it; a plain name where a coded text belongs is such a text.
+TEST_F(TextEncodeTest, ServerCodedTextsThatDoNotDecodeAreRefused) {
+    EXPECT_TRUE(TextCheckCoded(TextEncodeParams(8, { { 7, L"Ayla" } }), "Chat sender", 94));
+    EXPECT_TRUE(LogLines().empty());
+    for (const wchar_t * text : { L"Villager", L"", L"\x0108\x0107" L"A\x05" }) {
+        EXPECT_FALSE(TextCheckCoded(text, "Chat sender", 94));
+        EXPECT_EQ(LogLines(), std::vector<std::wstring>{ L"Chat sender of message 94: malformed coded text refused" });
+    }
+}
+
 TEST_F(TextEncodeDeathTest, ContractViolationsAssert) {
     TArray<wchar_t> unterminated;
     unterminated.Add(0x0105);

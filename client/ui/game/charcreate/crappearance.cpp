@@ -7,6 +7,7 @@
 #include "client/ui/uiart.h"
 #include "client/char/charcli.h"
 #include "engine/frame/frdraw.h"
+#include "engine/frame/frinput.h"
 
 namespace {
 
@@ -54,9 +55,11 @@ public:
         FrameSetForm(m_frameId, L"CharCreate-AppearanceGroup");
         FrameRegisterMsg(m_frameId, UI_MSG_CHAR_CREATE_SEX);
         FrameRegisterMsg(m_frameId, UI_MSG_CHAR_CREATE_PROFESSION);
-        for (unsigned i = 0; i < CR_PICKS; ++i)
+        for (unsigned i = 0; i < CR_PICKS; ++i) {
             FrameInvalidateLayout(FrameGetChild(m_frameId, i));
-        FrameSendMsg(FrameGetChild(m_frameId, CR_PICK_HAIR_STYLE), CR_PICK_MSG_OPEN, FrameMsgFromValue(1), nullptr);
+            FrameSendMsg(FrameGetChild(m_frameId, i), CR_PICK_MSG_OPEN, FrameMsgFromValue(i == CR_PICK_HAIR_STYLE),
+                         nullptr);
+        }
     }
 
     void OnResize (void * msg) override {
@@ -109,9 +112,13 @@ public:
         FrameSendMsg(m_frameId, GM_DOLL_MSG_SET_APPEARANCE, (void *) &appearance, nullptr);
     }
 
+    // A closed picker shows its choice only: a click there opens it and
+    // chooses nothing.
     void OnMouseDown (void *) override {
-        m_context->SetProperty(m_property, m_index);
-        CrPlaySound(CR_SOUND_PICK);
+        if (CrPickGetState(FrameGetParent(m_frameId)).open) {
+            m_context->SetProperty(m_property, m_index);
+            CrPlaySound(CR_SOUND_PICK);
+        }
         FrameNotify(m_frameId, CR_CELL_NOTIFY_CLICK, m_index, nullptr);
     }
 
@@ -224,8 +231,12 @@ int CrPickTitleProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     return FrameDefProc(hdr, msg, reply);
 }
 
+// A click on the panel opens its picker, as the picker takes the focus.
 int CrPickBackgroundProc (const FrameMsgHdr & hdr, void * msg, void * reply) {
     switch (hdr.msgId) {
+        case FRAME_MSG_MOUSE_DOWN:
+            FrameSetFocus(FrameGetParent(hdr.frameId));
+            return 1;
         case FRAME_MSG_PAINT: {
             const auto & paint = *(const FrameMsgPaint *) msg;
             if (paint.layerMask & CR_ART_LAYER_BIT)

@@ -1,7 +1,9 @@
 // An appearance picker: a grid of up to sixteen doll cells, one per choice
 // of its property, four to a row from the bottom. Only the open picker (the
-// one holding the focus) shows its cells; the cells load one per timer step
-// so that opening a picker does not build sixteen characters in one frame.
+// one holding the focus) shows every choice; a closed one shows the chosen
+// one in its selection, and a click on it opens it. The cells load one per
+// timer step so that opening a picker does not build sixteen characters in
+// one frame.
 
 #include "client/ui/game/charcreate/crappearance_local.h"
 #include "client/ui/controls/uictlanimselection.h"
@@ -114,6 +116,7 @@ void CrPicker::OnCreate (void * msg) {
     const auto & param = **(const CrPickParam **) msg;
     m_context          = param.context;
     m_property         = param.property;
+    m_state            = m_context->GetState();
     const FrameId title = FrameCreate(m_frameId, 0, CR_PICK_CHILD_TITLE, CrPickTitleProc,
                                       (void *) TextEncode(CrPickTitle(m_property)), L"Title");
     FrameSetLayer(title, 1);  // over the background
@@ -228,23 +231,32 @@ void CrPicker::Open (bool open) {
     m_open = open;
     if (m_state != CHAR_CREATE_STATE_APPEARANCE)
         return;
-    const unsigned count = Count();
+    const unsigned count   = Count();
+    const unsigned current = Selected();
     for (unsigned i = 0; i < CR_PICK_CELLS; ++i) {
         const FrameId cell = Cell(i);
         if (i >= count) {
             FrameShow(cell, false);
             continue;
         }
-        CrCellFade fade = { open ? 0.0f : 1.0f, open ? 1.0f : 0.0f, CR_PICK_FADE_SECONDS };
+        const bool shown = open || i == current;
+        CrCellFade fade  = { open ? 0.0f : 1.0f, shown ? 1.0f : 0.0f, CR_PICK_FADE_SECONDS };
         FrameSendMsg(cell, CR_CELL_MSG_FADE, &fade, nullptr);
-        if (open) {
+        if (shown && (open || !FrameIsShown(cell))) {
             FrameShow(cell, true);
             float start = RandomFloatRange(0, 2);
             FrameSendMsg(cell, CR_CELL_MSG_START, &start, nullptr);
         }
     }
-    if (!open)
+    if (!open) {
+        // Only the chosen cell shows, in the look as it is now; the other
+        // cells take theirs at the next opening.
+        if (current < count) {
+            const uint32_t appearance = Preview(current);
+            FrameSendMsg(Cell(current), GM_DOLL_MSG_SET_APPEARANCE, (void *) &appearance, nullptr);
+        }
         return;
+    }
     if (m_rebuild)
         Rebuild();
     if (m_dirty)
@@ -272,6 +284,8 @@ bool CrPicker::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void * reply, 
                 if (m_open)
                     RestartLoading();
             }
+            if (!m_open && property != CHAR_APPEARANCE_BODY_SCALE)
+                Open(false);
             return true;
         }
         case UI_MSG_CHAR_CREATE_SEX:
@@ -280,6 +294,8 @@ bool CrPicker::OnControlMsg (const FrameMsgHdr & hdr, void * msg, void * reply, 
             FrameSizeChanged(m_frameId);
             if (m_open)
                 Rebuild();
+            else
+                Open(false);
             return true;
         case UI_MSG_CHAR_CREATE_CHAPTER:
             m_rebuild = true;

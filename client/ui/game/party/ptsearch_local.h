@@ -114,8 +114,7 @@ struct PtSearchPlain {
         std::copy_n(from, N, text);
         for (wchar_t & ch : text)
             if (ch && ch < STRING_CHAR_FIRST)
-                ch = PT_SEARCH_SCREENED_CHAR;
+                ch = TEXT_LITERAL_SCREENED;
     }
-    static constexpr wchar_t PT_SEARCH_SCREENED_CHAR = 0x1A;
     wchar_t text[N + 1] = {};
 };

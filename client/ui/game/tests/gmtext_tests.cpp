@@ -174,7 +174,8 @@ TEST_F(GmTextTest, LiteralScreensCharactersThatWouldEndIt) {
     TArray<wchar_t> literal;
     const wchar_t   name[] = { L'a', 1, 0x102, 2, L'b', 0 };
     const std::wstring shown = GmTextPlayerLiteral(&literal, name);
-    EXPECT_EQ(shown.substr(shown.size() - 5), (std::wstring{ L'a', 0x1A, 0x102, 0x1A, L'b' }));
+    EXPECT_EQ(shown.substr(shown.size() - 5),
+              (std::wstring{ L'a', TEXT_LITERAL_SCREENED, 0x102, TEXT_LITERAL_SCREENED, L'b' }));
     EXPECT_TRUE(TextValidateCoded(TextEncodeParams(GM_TEXT_TEST_FROM, { { TEXT_PARAM_LITERAL_FIRST, literal.Ptr() } })));
 }
 

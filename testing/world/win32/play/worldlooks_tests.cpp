@@ -11,12 +11,10 @@
 #include "client/mission/mscli.h"
 #include "client/present/av.h"
 #include "client/ui/uigame.h"
-#include "client/ui/uipregame_local.h"
 #include "engine/agent/agdef.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <cwchar>
 
 namespace {
 
@@ -103,24 +101,6 @@ int LooksColourApart (uint32_t a, uint32_t b) {
     return apart;
 }
 
-// On the context's thread: character select shows the named character, whose
-// model has its geometry, was drawn, and waits for no equipment file.
-// Downloads alone do not tell: a later one may still run when it is ready.
-bool LooksShownReady (const wchar_t name[]) {
-    const UiPregameScene * scene = UiPregameGetScene();
-    if (!scene)
-        return false;
-    const uint32_t shown = UiPregameShownSlot(*scene);
-    if (shown >= scene->m_charSlots.Count() || !scene->m_charSlots[shown].model
-        || wcscmp(scene->m_charSlots[shown].name, name))
-        return false;
-    for (const DeferredItemLoad * entry = scene->m_listDeferred.Head(); entry; entry = scene->m_listDeferred.Next(entry))
-        if (entry->slot == shown)
-            return false;
-    const UiCharDisplayModel & model = *scene->m_charSlots[shown].model;
-    return ModelIsLoaded(model.GetModel()) && model.GetDrawModels().Count();
-}
-
 class WorldLooks : public WorldPlayTest {
 protected:
     void SetUp () override {
@@ -143,14 +123,14 @@ TEST_F(WorldLooks, TwoCharactersOfDifferentLooksLookDifferentOnCharacterSelectAn
     ASSERT_TRUE(selector.id);
     const int32_t first = Selection(selector.id);
     ASSERT_TRUE(first == 0 || first == 1);
-    ASSERT_TRUE(WaitOnContext([] { return LooksShownReady(L"Ayla Demo"); })) << "Ayla's model never loads";
+    ASSERT_TRUE(WaitOnContext([] { return WorldPlayCharacterShown(L"Ayla Demo"); })) << "Ayla's model never loads";
     const WorldPlayShot ayla = Shoot("select-ayla");
     const std::vector<int32_t> picked = SweepCards(selector);
     const float brinAt = CardPoint(picked, 1 - first);
     ASSERT_GT(brinAt, 0);
     ASSERT_TRUE(ClickAt(selector, brinAt, 0.5f));
     ASSERT_TRUE(WaitFor([&] { return Selection(selector.id) == 1 - first; }));
-    ASSERT_TRUE(WaitOnContext([] { return LooksShownReady(L"Brin Demo"); })) << "Brin's model never loads";
+    ASSERT_TRUE(WaitOnContext([] { return WorldPlayCharacterShown(L"Brin Demo"); })) << "Brin's model never loads";
     const WorldPlayShot brin = Shoot("select-brin");
     ASSERT_TRUE(ayla.width && brin.width);
     EXPECT_LT(LooksSkirt(ayla), LOOKS_SKIRT_MIN / 4) << "no skirt on Ayla";

@@ -3,15 +3,17 @@
 // the map, sees the second arrive and walks; the second, in this process,
 // sees the first's agent with its name and look, watches it walk to where
 // the first's own client has it, and sees the villager stroll, as the first
-// does; its radar shows the three, the villager in a colour of its own. Then
-// the first says a line and the second answers it: each chat log shows the
-// other's line under the other's character. The second's radar and its view
-// before and after the walk are saved in QV_MULTI_SHOTS_DIR.
+// does; its radar shows the three, the villager in a colour of its own. Each
+// wears its outfit in a dye of its own, which the second's view shows on
+// both. Then the first says a line and the second answers it: each chat log
+// shows the other's line under the other's character. The second's radar
+// and its view before and after the walk are saved in QV_MULTI_SHOTS_DIR.
 
 #include "testing/world/win32/play/worldplay.h"
 
 #include "client/char/charcli.h"
 #include "client/char/chclireq.h"
+#include "client/const/constitem.h"
 #include "client/comm/commcli.h"
 #include "client/present/av.h"
 #include "client/ui/game/compass/compass_local.h"
@@ -23,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -67,6 +70,18 @@ constexpr DWORD    MULTI_FIRST_END_MS = 60000;
 // The first's body in the second's view, farther from the camera: a share
 // of the second's own at least.
 constexpr double   MULTI_BODY_SHARE = 0.15;
+// Each one's outfit dye (world.ini's Dyes): a teal, which neither the ground
+// nor the sky near the first has, and a blue, which no undyed body shows. A
+// piece in its dye is within this many degrees of the dye's hue, and no
+// grey.
+constexpr unsigned MULTI_FIRST_DYE   = 7;
+constexpr unsigned MULTI_SECOND_DYE  = 9;
+constexpr double   MULTI_HUE_NEAR    = 30;
+constexpr double   MULTI_MIN_CHROMA  = 40;
+// The first, seen from its side, shows one sleeve: its chest beside it is
+// this many sleeve widths either way, and so much of that box wears its dye.
+constexpr unsigned MULTI_SIDE_WIDTHS = 2;
+constexpr double   MULTI_DYE_SHARE   = 0.15;
 // The radar's dots take their agents' name colours: the players' side
 // green, a noncombatant yellow green; the dot's art, near white (240 of 255),
 // scales them. A dot's middle is within this many levels of that.
@@ -91,6 +106,37 @@ void MultiWrite (const std::wstring & path, const std::string & text) {
 
 bool MultiExists (const std::wstring & path) {
     return std::filesystem::exists(std::filesystem::path(path));
+}
+
+double MultiDyeHue (unsigned dye) {
+    return ConstItemGetColorMaterial(dye, 0).hue * 360.0 / 256;
+}
+
+// The share of the pixels around the sleeves above the row that wear the
+// dye: the farther player's, seen from any side.
+double MultiDyeShareAbove (const WorldPlayShot & shot, unsigned above, unsigned dye) {
+    unsigned left = shot.width, right = 0, top = shot.height, bottom = 0;
+    for (unsigned y = 0; y < above && y < shot.height; ++y)
+        for (unsigned x = 0; x < shot.width; ++x)
+            if (WorldPlayIsBody(shot.pixels[(size_t) y * shot.width + x])) {
+                left   = std::min(left, x);
+                right  = std::max(right, x);
+                top    = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < left)
+        return 0;
+    const unsigned side  = MULTI_SIDE_WIDTHS * (right - left + 1);
+    const unsigned from  = left > side ? left - side : 0;
+    const unsigned to    = std::min(right + side, shot.width - 1);
+    size_t         worn  = 0, all = 0;
+    for (unsigned y = top; y <= bottom; ++y)
+        for (unsigned x = from; x <= to; ++x) {
+            worn += WorldPlayIsHue(shot.pixels[(size_t) y * shot.width + x], MultiDyeHue(dye), MULTI_HUE_NEAR,
+                                   MULTI_MIN_CHROMA);
+            ++all;
+        }
+    return (double) worn / (double) all;
 }
 
 MathVec2 MultiAt (unsigned agent) {
@@ -277,6 +323,21 @@ protected:
     std::wstring ClientOptions () override {
         return L" -email second@example.com -character \"Cael Second\" -password second-password-2";
     }
+    // Each account's character in its outfit's dye.
+    bool PrepareWorld (const std::wstring & iniPath) override {
+        const std::vector<std::string> lines = WorldTestLines(iniPath);
+        std::ofstream                  out(std::filesystem::path(iniPath), std::ios::binary | std::ios::trunc);
+        for (const std::string & line : lines) {
+            if (line.rfind("Dyes=", 0) == 0)
+                continue;
+            out << line << "\r\n";
+            if (line == "[Account]")
+                out << "Dyes=" << MULTI_FIRST_DYE << "\r\n";
+            if (line == "[Account2]")
+                out << "Dyes=" << MULTI_SECOND_DYE << "\r\n";
+        }
+        return out.good();
+    }
 
     bool OtherGoing () override { return m_first.Running(); }
 
@@ -316,7 +377,7 @@ TEST_F(WorldMultiFirst, DISABLED_SeesTheSecondArriveAndWalks) {
 }
 
 // Start-up runs once per process: the whole run is one test.
-TEST_F(WorldMulti, TheSecondPlayerSeesTheFirstArriveAndWalkAndTheVillagerStroll) {
+TEST_F(WorldMulti, TheSecondPlayerSeesTheFirstArriveInItsOwnDyeAndWalkAndTheVillagerStroll) {
     wchar_t exe[MAX_PATH] = {};
     ASSERT_TRUE(GetModuleFileNameW(nullptr, exe, MAX_PATH));
     SetEnvironmentVariableW(MULTI_ENV_FOLDER, m_folder.c_str());
@@ -386,6 +447,14 @@ TEST_F(WorldMulti, TheSecondPlayerSeesTheFirstArriveAndWalkAndTheVillagerStroll)
     const WorldPlayShot after = ShootAfter(MULTI_SETTLE_S, std::string(MULTI_SHOTS_DIR) + "/first-walked.bmp");
     EXPECT_GT(MultiBodies(after), MultiBodies(before) + (size_t) (MULTI_BODY_SHARE * MultiBodies(before)))
         << "the first player's character in the second's view";
+    // Each in its own dye: the second, whose back the camera sees, on its
+    // chest; the first, farther and higher in the view, beside its sleeves.
+    const std::vector<WorldPlayBody> bodies = WorldPlayBodies(after);
+    ASSERT_FALSE(bodies.empty()) << "the second's body";
+    const WorldPlayBody & second = bodies.back();
+    EXPECT_TRUE(WorldPlayIsHue(second.chest, MultiDyeHue(MULTI_SECOND_DYE), MULTI_HUE_NEAR, MULTI_MIN_CHROMA))
+        << std::hex << "the second's chest " << second.chest;
+    EXPECT_GE(MultiDyeShareAbove(after, second.top, MULTI_FIRST_DYE), MULTI_DYE_SHARE) << "the first in its dye";
 
     // The first's line, then the answer, which the first hears before it
     // leaves.

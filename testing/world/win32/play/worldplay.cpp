@@ -19,6 +19,8 @@
 #include "engine/frame/frinput.h"
 #include "engine/frame/frtext.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -377,6 +379,11 @@ LPARAM WorldPlayPointTo (const WorldPlayFrame & frame, float across, float up) {
 bool WorldPlayTest::ClickAt (const WorldPlayFrame & frame, float across, float up) {
     const HWND   window = WorldPlayWindow();
     const LPARAM at     = WorldPlayPointTo(frame, across, up);
+    // The pointer arrives from a pixel beside, as a hand moves it: the
+    // client drops a move to where it last had the pointer, also after the
+    // system told it the pointer had left the window, and a click where the
+    // last one was would find no frame under the pointer.
+    PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(GET_X_LPARAM(at) ? GET_X_LPARAM(at) - 1 : 1, GET_Y_LPARAM(at)));
     PostMessageW(window, WM_MOUSEMOVE, 0, at);
     const FrameId id    = frame.id;
     FrameId       under = 0;
@@ -459,6 +466,21 @@ float WorldPlayTest::CardPoint (const std::vector<int32_t> & picked, int32_t car
     const auto end = std::find_if(first, picked.end(), [card] (int32_t at) { return at != card; });
     EXPECT_EQ(std::count(picked.begin(), picked.end(), card), end - first) << "card " << card;
     return (float) (first - picked.begin() + (end - first) / 2 + 1) / (WORLDPLAY_CARD_SWEEP + 1);
+}
+
+bool WorldPlayCharacterShown (const wchar_t name[]) {
+    const UiPregameScene * scene = UiPregameGetScene();
+    if (!scene)
+        return false;
+    const uint32_t shown = UiPregameShownSlot(*scene);
+    if (shown >= scene->m_charSlots.Count() || !scene->m_charSlots[shown].model
+        || StrCmp(scene->m_charSlots[shown].name, name))
+        return false;
+    for (const DeferredItemLoad * entry = scene->m_listDeferred.Head(); entry; entry = scene->m_listDeferred.Next(entry))
+        if (entry->slot == shown)
+            return false;
+    const UiCharDisplayModel & model = *scene->m_charSlots[shown].model;
+    return ModelIsLoaded(model.GetModel()) && model.GetDrawModels().Count();
 }
 
 void WorldPlayTest::WaitFrames (int count) {

@@ -90,6 +90,26 @@ struct WorldPlayShot {
 // neither the sky nor the ground shows (nor the client's placeholder body,
 // white).
 bool          WorldPlayIsBody (uint32_t pixel);
+// A dressed body of a shot (worldplaybody.cpp): the rows of its sleeves, the
+// columns of its chest between them, and the middle colours (RGB, each
+// channel's median) of its chest and of its hips below.
+struct WorldPlayBody {
+    unsigned top = 0, bottom = 0;
+    unsigned left = 0, right = 0;
+    uint32_t chest = 0, hips = 0;
+};
+// The bodies whose sleeves show, the highest in the shot first.
+std::vector<WorldPlayBody> WorldPlayBodies (const WorldPlayShot & shot);
+// The mean colour (RGB) of the rect's middle, 30 % in from each side: a
+// swatch's or a button's face inside its frame.
+uint32_t WorldPlayMiddleColour (const WorldPlayShot & shot, const RECT & r);
+// Hue in degrees (0 for a grey) of an RGB colour, and its channels' spread.
+double WorldPlayHue (uint32_t rgb, double * chroma);
+// Degrees between two hues, the shorter way round.
+double WorldPlayHueApart (double a, double b);
+// A colour of the hue, within so many degrees, and no grey: its channels
+// spread by minChroma at least.
+bool   WorldPlayIsHue (uint32_t rgb, double hue, double within, double minChroma);
 // On the context's thread, after a frame is drawn: its back buffer.
 WorldPlayShot WorldPlayCapture ();
 bool          WorldPlaySaveBmp (const std::wstring & path, const uint8_t * bgr, unsigned width, unsigned height);
@@ -105,6 +125,10 @@ bool          WorldPlaySceneCharacterDrawn ();
 // On the context's thread: a text control's decoded text, plain or marked
 // up; empty while it waits for its text.
 std::wstring  WorldPlayDecodedText (FrameId id);
+// On the context's thread: character select shows the named character,
+// whose model has its geometry, was drawn, and waits for no equipment file.
+// Downloads alone do not tell: a later one may still run when it is ready.
+bool          WorldPlayCharacterShown (const wchar_t name[]);
 // On the context's thread: the chat log's lines that hold every one of the
 // texts, as coded texts keep literals.
 size_t        WorldPlayChatLines (std::initializer_list<std::wstring> texts);

@@ -70,7 +70,8 @@ constexpr char   SCREENS_DIR[]     = QV_SCREENS_DIR;
 // A cell that shows a character covers a good part of what lies behind
 // it: the share of its pixels, inside the frame art that borders it, that
 // differ by more than a few levels on some channel from the same pixels
-// while its picker is closed and its cells faded out (the bare panel). A
+// while its picker is closed and its cells faded out, or from those beside
+// it in its row while no cell is there (the bare panel). A
 // dark hair colour on the dark panel still differs, where a spread of grey
 // levels would not tell it from a blank cell. Two shots of the bare panel
 // differ nowhere; the skin colour cells, which frame the upper body, the
@@ -78,6 +79,11 @@ constexpr char   SCREENS_DIR[]     = QV_SCREENS_DIR;
 constexpr int    SCREENS_CELL_CHANGE     = 24;
 constexpr double SCREENS_CELL_MIN_COVER  = 0.15;
 constexpr LONG   SCREENS_CELL_BORDER     = 6;
+// A closed picker's choice against the bare panel beside it in its row, a
+// cell's step (UI units) along.
+constexpr float  SCREENS_CELL_STEP       = 73;
+// A click on a picker's panel, near its top, opens the picker.
+constexpr float  SCREENS_PICKER_CLICK_UP = 0.98f;
 // The appearance pickers and their titles.
 const struct {
     const wchar_t * name;
@@ -416,7 +422,7 @@ protected:
     }
 
     // The appearance pickers at rest: every cell of the open picker has its
-    // character loaded and faded in, every cell of the others is faded out.
+    // character loaded and faded in, the others show their choice alone.
     static bool PickersAtRest () {
         for (const auto & picker : s_screensPickers) {
             const FrameId frame = WorldPlayFind(picker.name).id;
@@ -424,31 +430,35 @@ protected:
                 return false;
             const CrPickState state = CrPickGetState(frame);
             for (unsigned i = 0; i < state.count; ++i) {
+                const bool        in   = state.open || i == state.selected;
                 const GmDollState doll = GmDollGetState(FrameGetChild(frame, CR_PICK_CHILD_CELL + i));
-                if (doll.fade != (state.open ? 1.0f : 0.0f))
+                if (doll.fade != (in ? 1.0f : 0.0f))
                     return false;
-                if (state.open && (!doll.model || !ModelIsLoaded(doll.model)))
+                if (in && (!doll.model || !ModelIsLoaded(doll.model)))
                     return false;
             }
         }
         return true;
     }
 
-    // A picker's cells as drawn, with the whole frame.
+    // A picker's cells as drawn, with the whole frame, and the pixels a UI
+    // unit spans.
     struct PickerCells {
         WorldPlayShot     shot;
         CrPickState       state{};
         std::vector<RECT> rects;
+        float             pixelsPerUnit = 0;
     };
 
     static PickerCells CapturePicker (const wchar_t picker[]) {
         return WorldPlayOnContext<PickerCells>([picker] {
             PickerCells found;
-            found.shot          = WorldPlayCapture();
-            const FrameId frame = WorldPlayFind(picker).id;
-            if (!frame)
+            found.shot                 = WorldPlayCapture();
+            const WorldPlayFrame frame = WorldPlayFind(picker);
+            if (!frame.id)
                 return found;
-            found.state = CrPickGetState(frame);
+            found.state         = CrPickGetState(frame.id);
+            found.pixelsPerUnit = (float) found.shot.width / (frame.screen.x1 - frame.screen.x0);
             for (unsigned i = 0; i < found.state.count; ++i) {
                 const WorldPlayFrame cell = WorldPlayFind(picker, { (FrameChildCode) (CR_PICK_CHILD_CELL + i) });
                 found.rects.push_back(cell.id ? WorldPlayPixelRect(cell, found.shot.width, found.shot.height) : RECT{});
@@ -457,39 +467,66 @@ protected:
         });
     }
 
-    // The share of the pixels inside r, less the frame art, that differ
-    // between two shots by more than SCREENS_CELL_CHANGE on some channel;
-    // n: how many there are.
-    static double ChangedShare (const RECT & r, const WorldPlayShot & a, const WorldPlayShot & b, size_t * n) {
+    // The share of the pixels of a's rect ra, less the frame art, that
+    // differ from those of b's rect rb (of its size) by more than
+    // SCREENS_CELL_CHANGE on some channel; n: how many there are.
+    static double ChangedShare (const WorldPlayShot & a, const RECT & ra, const WorldPlayShot & b, const RECT & rb,
+                                size_t * n) {
         size_t changed = 0;
         *n             = 0;
-        for (LONG y = std::max(r.top + SCREENS_CELL_BORDER, 0L);
-             y < std::min(r.bottom - SCREENS_CELL_BORDER, (LONG) a.height); ++y)
-            for (LONG x = std::max(r.left + SCREENS_CELL_BORDER, 0L);
-                 x < std::min(r.right - SCREENS_CELL_BORDER, (LONG) a.width); ++x) {
-                const size_t k = (size_t) y * a.width + x;
-                int          most = 0;
+        for (LONG y = SCREENS_CELL_BORDER; y < ra.bottom - ra.top - SCREENS_CELL_BORDER; ++y)
+            for (LONG x = SCREENS_CELL_BORDER; x < ra.right - ra.left - SCREENS_CELL_BORDER; ++x) {
+                const LONG ax = ra.left + x, ay = ra.top + y, bx = rb.left + x, by = rb.top + y;
+                if (ax < 0 || ay < 0 || bx < 0 || by < 0 || ax >= (LONG) a.width || ay >= (LONG) a.height
+                    || bx >= (LONG) b.width || by >= (LONG) b.height)
+                    continue;
+                const uint32_t p = a.pixels[(size_t) ay * a.width + (size_t) ax];
+                const uint32_t q = b.pixels[(size_t) by * b.width + (size_t) bx];
+                int            most = 0;
                 for (int shift : { 0, 8, 16 })
-                    most = std::max(most, std::abs((int) (a.pixels[k] >> shift & 0xff) - (int) (b.pixels[k] >> shift & 0xff)));
+                    most = std::max(most, std::abs((int) (p >> shift & 0xff) - (int) (q >> shift & 0xff)));
                 changed += most > SCREENS_CELL_CHANGE;
                 ++*n;
             }
         return *n ? (double) changed / (double) *n : 0;
     }
 
-    // Opens each appearance picker in turn (the first is open), as a click
-    // on one of its cells would, and checks that every choice shows in its
-    // cell: against the same pixels while that picker is closed, which the
-    // next picker's shot holds.
+    // A closed picker shows its choice: its cell differs from the bare panel
+    // beside it in its row.
+    void ExpectChoiceShown (const wchar_t picker[]) {
+        const PickerCells closed = CapturePicker(picker);
+        const std::string name   = WorldPlayNarrow(picker);
+        ASSERT_FALSE(closed.state.open) << name;
+        ASSERT_LT(closed.state.selected, closed.rects.size()) << name;
+        const RECT & choice = closed.rects[closed.state.selected];
+        const LONG   step   = (LONG) (SCREENS_CELL_STEP * closed.pixelsPerUnit);
+        const LONG   shift  = (closed.state.selected & 3) == 3 ? -step : step;
+        const RECT   bare   = { choice.left + shift, choice.top, choice.right + shift, choice.bottom };
+        size_t       n      = 0;
+        const double cover  = ChangedShare(closed.shot, choice, closed.shot, bare, &n);
+        printf("%s closed, its choice %u: %.0f %% changed from the bare panel\n", name.c_str(), closed.state.selected + 1,
+               100 * cover);
+        EXPECT_GT(n, 0u) << name;
+        EXPECT_GE(cover, SCREENS_CELL_MIN_COVER) << name << " shows no choice while closed";
+    }
+
+    // The closed pickers show their choice; then each picker is opened in
+    // turn (the first is open) by a click on its panel, and every choice
+    // shows in its cell: against the same pixels while that picker is
+    // closed, which the next picker's shot holds (the chosen cell shows
+    // there too).
     void ExpectPickerCellsDrawn () {
+        {
+            TestWaiting waiting("the pickers at rest");
+            ASSERT_TRUE(WaitOnContext(PickersAtRest));
+        }
+        for (size_t p = 1; p < std::size(s_screensPickers); ++p)
+            ExpectChoiceShown(s_screensPickers[p].name);
         std::vector<PickerCells> opened;
         for (size_t p = 0; p < std::size(s_screensPickers); ++p) {
             const wchar_t * picker = s_screensPickers[p].name;
             if (p) {
-                WorldPlayOnContext<bool>([picker] {
-                    FrameSetFocus(WorldPlayFind(picker).id);
-                    return true;
-                });
+                ASSERT_TRUE(ClickAt(WaitForFrame(picker), 0.5f, SCREENS_PICKER_CLICK_UP)) << WorldPlayNarrow(picker);
                 ASSERT_TRUE(WaitClientSeconds(SCREENS_SETTLE_S));
             }
             {
@@ -511,39 +548,17 @@ protected:
             const WorldPlayShot & bare   = opened[(p + 1) % opened.size()].shot;
             ASSERT_EQ(open.shot.pixels.size(), bare.pixels.size());
             for (size_t i = 0; i < open.rects.size(); ++i) {
+                if (i == open.state.selected)
+                    continue;
                 const RECT & r = open.rects[i];
                 size_t       n = 0;
-                const double cover = ChangedShare(r, open.shot, bare, &n);
+                const double cover = ChangedShare(open.shot, r, bare, r, &n);
                 printf("%s cell %zu at %ld,%ld - %ld,%ld: %.0f %% changed from the bare panel\n", picker.c_str(), i + 1,
                        r.left, r.top, r.right, r.bottom, 100 * cover);
                 EXPECT_GT(n, 0u) << picker << " cell " << i + 1 << " is not shown";
                 EXPECT_GE(cover, SCREENS_CELL_MIN_COVER) << picker << " cell " << i + 1 << " is blank";
             }
         }
-    }
-
-    // Hue in degrees and the spread of the channels of an ARGB colour's
-    // mean over r's middle, inside a swatch's frame art.
-    static void MiddleColour (const WorldPlayShot & shot, const RECT & r, double * hue, double * chroma) {
-        const LONG w = r.right - r.left, h = r.bottom - r.top;
-        double     sum[3] = {};
-        size_t     n      = 0;
-        for (LONG y = r.top + h * 3 / 10; y < r.bottom - h * 3 / 10; ++y)
-            for (LONG x = r.left + w * 3 / 10; x < r.right - w * 3 / 10; ++x) {
-                const uint32_t p = shot.pixels[(size_t) y * shot.width + x];
-                sum[0] += p >> 16 & 0xff;
-                sum[1] += p >> 8 & 0xff;
-                sum[2] += p & 0xff;
-                ++n;
-            }
-        const double red = n ? sum[0] / n : 0, green = n ? sum[1] / n : 0, blue = n ? sum[2] / n : 0;
-        const double high = std::max({ red, green, blue }), low = std::min({ red, green, blue });
-        *chroma = high - low;
-        double h6 = 0;
-        if (*chroma > 0)
-            h6 = high == red ? std::fmod((green - blue) / *chroma + 6, 6)
-               : high == green ? (blue - red) / *chroma + 2 : (red - green) / *chroma + 4;
-        *hue = h6 * 60;
     }
 
     // The equipment colour page: its rows and their labels apart, each
@@ -589,11 +604,10 @@ protected:
                 EXPECT_TRUE(r.left >= in.left && r.top >= in.top && r.right <= in.right && r.bottom <= in.bottom)
                     << "swatch " << i + 1 << " at " << r.left << "," << r.top << " - " << r.right << "," << r.bottom
                     << " outside its row at " << in.left << "," << in.top << " - " << in.right << "," << in.bottom;
-                double hue = 0, chroma = 0;
-                MiddleColour(found.shot, r, &hue, &chroma);
+                double       chroma = 0;
+                const double hue    = WorldPlayHue(WorldPlayMiddleColour(found.shot, r), &chroma);
                 const double want   = ConstItemGetColorMaterial(ConstCharCreateGetItemColor((unsigned) i), 0).hue * 360.0 / 256;
-                const double apart  = std::fabs(hue - want);
-                const double offHue = std::min(apart, 360 - apart);
+                const double offHue = WorldPlayHueApart(hue, want);
                 printf("%s swatch %zu: hue %.0f (the dye's %.0f), channels %.0f apart\n", WorldPlayNarrow(name).c_str(),
                        i + 1, hue, want, chroma);
                 EXPECT_GE(chroma, SCREENS_SWATCH_MIN_CHROMA) << "swatch " << i + 1 << " is grey";

@@ -406,7 +406,8 @@ TEST(WorldContentModel, TextBecomesTheModelAndItsCollision) {
 }
 
 // A box becomes one geoset of its six faces, both windings, bound whole to
-// its bone; lines with a field missing, misspelt or extra are refused.
+// its bone, every corner at its texture point; lines with a field missing,
+// misspelt or extra are refused.
 TEST(WorldContentBody, ABoxLineIsTheGeosetOfItsFaces) {
     std::string geoset;
     ASSERT_TRUE(WorldContentBox("box bone=5 from=-1,-2,-3 to=1,2,0 material=1", &geoset));
@@ -418,8 +419,12 @@ TEST(WorldContentBody, ABoxLineIsTheGeosetOfItsFaces) {
                                     + "skeleton\nbone\n",
                                 &model, &collision, &error))
         << error;
+    ASSERT_TRUE(WorldContentBox("box bone=2 from=0,0,0 to=1,1,1 uv=0.875,0.125", &geoset));
+    EXPECT_NE(geoset.find(" vdata=0,0,0,-1,0,0,0.875,0.125,"), std::string::npos) << geoset;
+    EXPECT_EQ(geoset.find("0.5,0.5"), std::string::npos) << geoset;
     for (const char * bad : { "box from=0,0,0 to=1,1,1", "box bone=1 from=0,0 to=1,1,1", "box bone=1 from=0,0,0",
-                              "box bone=1 from=0,0,0 to=1,1,1 colour=3", "boxes bone=1 from=0,0,0 to=1,1,1" })
+                              "box bone=1 from=0,0,0 to=1,1,1 colour=3", "boxes bone=1 from=0,0,0 to=1,1,1",
+                              "box bone=1 from=0,0,0 to=1,1,1 uv=0.5" })
         EXPECT_FALSE(WorldContentBox(bad, &geoset)) << bad;
 }
 

@@ -284,20 +284,56 @@ TEST_F(CrAppearanceTest, TheFocusedPickerIsTheOnlyOpenOne) {
 }
 
 // Opening a picker fades its dolls in over half a second of frames and the
-// previous picker's out, to the end: no cell is left at a step between.
-TEST_F(CrAppearanceTest, OpeningAPickerFadesItsCellsInAndTheOthersOut) {
+// previous picker's out but for its choice, to the end: no cell is left at a
+// step between.
+TEST_F(CrAppearanceTest, OpeningAPickerFadesItsCellsInAndTheOthersOutButTheirChoice) {
     InText([&] { FrameSetFocus(Picker(CR_PICK_HAIR_COLOR)); });
     Run(640, 16);
     InText([&] { FrameSetFocus(Picker(CR_PICK_SKIN_COLOR)); });
     Run(640, 16);
     for (FrameChildCode code : { CR_PICK_HAIR_COLOR, CR_PICK_SKIN_COLOR }) {
         const CrPickState state = CrPickGetState(Picker(code));
-        ASSERT_GT(state.count, 0u) << code;
+        ASSERT_GT(state.count, 1u) << code;
         for (unsigned i = 0; i < state.count; ++i)
-            EXPECT_FLOAT_EQ(code == CR_PICK_SKIN_COLOR ? 1.0f : 0.0f,
+            EXPECT_FLOAT_EQ(code == CR_PICK_SKIN_COLOR || i == state.selected ? 1.0f : 0.0f,
                             GmDollGetState(FrameGetChild(Picker(code), CR_PICK_CHILD_CELL + i)).fade)
                 << "picker " << code << " cell " << i;
     }
+}
+
+// A closed picker shows its choice from the first: a click on that cell or
+// on its panel opens the picker and chooses nothing; an open picker's cell
+// chooses.
+TEST_F(CrAppearanceTest, AClickOnAClosedPickerOpensItAndChoosesNothing) {
+    const FrameId     picker = Picker(CR_PICK_SKIN_COLOR);
+    const CrPickState before = CrPickGetState(picker);
+    ASSERT_FALSE(before.open);
+    ASSERT_GT(before.count, 1u);
+    Run(640, 16);
+    for (unsigned i = 0; i < before.count; ++i) {
+        const FrameId cell = FrameGetChild(picker, CR_PICK_CHILD_CELL + i);
+        EXPECT_EQ(i == before.selected, FrameIsShown(cell)) << i;
+        EXPECT_FLOAT_EQ(i == before.selected ? 1.0f : 0.0f, GmDollGetState(cell).fade) << i;
+    }
+    const FrameMouseMsg mouse = { 0, 0, 1, 1, 1, 1, 0 };
+    InText([&] {
+        FrameMsgSend(FrameGet(FrameGetChild(picker, CR_PICK_CHILD_CELL + before.selected)), FRAME_MSG_MOUSE_DOWN,
+                     (void *) &mouse, nullptr);
+    });
+    EXPECT_EQ("0001", Open());
+    EXPECT_EQ(before.selected, CrPickGetState(picker).selected);
+    const unsigned other = (before.selected + 1) % before.count;
+    InText([&] {
+        FrameMsgSend(FrameGet(FrameGetChild(picker, CR_PICK_CHILD_CELL + other)), FRAME_MSG_MOUSE_DOWN,
+                     (void *) &mouse, nullptr);
+    });
+    EXPECT_EQ(other, CrPickGetState(picker).selected) << "an open picker's cell chooses";
+    InText([&] {
+        FrameMsgSend(FrameGet(FrameGetChild(Picker(CR_PICK_FACE), CR_PICK_CHILD_BACKGROUND)), FRAME_MSG_MOUSE_DOWN,
+                     (void *) &mouse, nullptr);
+    });
+    EXPECT_EQ("0010", Open()) << "a click on a closed picker's panel opens it";
+    EXPECT_EQ(other, CrPickGetState(picker).selected);
 }
 
 // A title's new colour, like its text arriving after it was drawn,
@@ -350,7 +386,7 @@ TEST_F(CrAppearanceTest, AnOpenPickerRebuildsAtOnceAClosedOneWhenOpened) {
     unsigned closedShown = 0;
     for (unsigned i = 0; i < CR_PICK_CELLS; ++i)
         closedShown += FrameIsShown(FrameGetChild(closed, CR_PICK_CHILD_CELL + i));
-    EXPECT_EQ(0u, closedShown) << "a closed picker waits";
+    EXPECT_EQ(1u, closedShown) << "a closed picker shows its choice alone";
     InText([&] { FrameSetFocus(closed); });
     EXPECT_EQ(closedWant, CrPickGetState(closed).count);
     closedShown = 0;

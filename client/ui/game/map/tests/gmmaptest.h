@@ -19,6 +19,7 @@
 #include "engine/gr/grbuild.h"
 #include "engine/gr/grmodellocal.h"
 #include "engine/gr/tests/grddirec.h"
+#include "engine/text/text.h"
 #include "base/rtl/log.h"
 #include "testing/agenttest.h"
 
@@ -71,8 +72,9 @@ protected:
     }
     // Challenge 30 becomes the active one, on the mission.
     void SetChallenge (uint32_t mission) {
-        ASSERT_TRUE(Receive({ 72, 30, Bits(1.0f), Bits(2.0f), 1, mission, 0, (uintptr_t) L"N", (uintptr_t) L"D",
-                              (uintptr_t) L"S", 7 }));
+        const std::wstring name = TextEncode(101);
+        ASSERT_TRUE(Receive({ 72, 30, Bits(1.0f), Bits(2.0f), 1, mission, 0, (uintptr_t) name.c_str(),
+                              (uintptr_t) name.c_str(), (uintptr_t) name.c_str(), 7 }));
     }
     static uint32_t Bits (float value) {
         uint32_t bits;

@@ -112,11 +112,10 @@ TEST_F(PetCommanderTest, OpeningTitlesTheTeamNumberAndClosingTellsTheEntries) {
     FrameSendMsg(commander, PET_COMMANDER_MSG_GET_PET, nullptr, &pet);
     EXPECT_EQ(PC_PET, pet);
 
-    // A malformed name from the server is shown as the missing text.
+    // A malformed name from the server is refused as it arrives: the title
+    // keeps the pet's name.
     ASSERT_TRUE(Receive({ 179, PC_PET, (uintptr_t) L"Rex" }));
-    EXPECT_EQ(std::wstring(TextEncodeParams(63271, { { TEXT_PARAM_NUMBER_FIRST, PC_TEAM_NUMBER },
-                                                     { TEXT_PARAM_CODED_FIRST, TextEncode(3) } })),
-              std::wstring(PetCommanderTitle(PC_PET)));
+    EXPECT_EQ(Title(PC_TEAM_NUMBER), std::wstring(PetCommanderTitle(PC_PET)));
 
     FrameClose(commander);
     EXPECT_FALSE(FrameIsValid(commander));
