@@ -858,10 +858,15 @@ TEST_F(WorldGame, EveryKeyedDialogOpensDrawnAndClosesWithItsKey) {
     EXPECT_TRUE(WaitClientSeconds(GAME_SETTLE_S));
     EXPECT_EQ(TestReadCrashLog().size(), crashLog);
 
-    // The quit question's Yes ends the program.
+    // The quit question's Yes leaves the map and logs the account out to the
+    // login page; the client goes on.
     Press(VK_F12);
     ASSERT_TRUE(WaitForFrame(L"Root", { UI_ROOT_CHILD_QUIT }).id);
     ASSERT_TRUE(ClickWhenEnabled(L"Root", { UI_ROOT_CHILD_QUIT, DLG_MSG_CHILD_BTN6 }));
-    EXPECT_TRUE(WaitForClientEnd()) << "Yes leaves the program running";
+    EXPECT_TRUE(WaitForLine("game: Ayla Demo left the map"));
+    EXPECT_TRUE(WaitForLine("auth: logout of demo@example.com"));
+    ASSERT_TRUE(WaitForEnabled(L"EditAccount").id);
+    EXPECT_EQ(WorldPlayOnContext<UiState>(UiGetState), UI_STATE_PREGAME_LOGIN);
+    EXPECT_TRUE(AccountCharacters().empty()) << "the account's characters are forgotten";
     EXPECT_EQ(TestReadCrashLog().size(), crashLog);
 }
