@@ -111,9 +111,9 @@ quiet "$QV_WINE64" QvContent.exe -build content.dat -strings strings.txt -glyphs
 # The world takes ports of the system's choice and names them first.
 "$QV_WINE64" QvWorld.exe -config world.ini -content content.dat >"$logs/world.log" 2>&1 </dev/null &
 world_pid=$!
-# Its milestones: start, logins, characters, the map, players coming and
-# going and what they say; not every file request, move or message.
-show "$logs/world.log" "" '^world: |^portal: (login|.*refused)|^auth: (login of|character selected|.*(login|matrix).*refused)|^game: (character created|creation|travel|map loaded|player|.* says |.* left the map|.*failed)'
+# Its milestones: start, logins and logouts, characters, the map, players
+# coming and going and what they say; not every file request, move or message.
+show "$logs/world.log" "" '^world: |^portal: (login|.*refused)|^auth: (login of|logout of|character selected|.*(login|matrix).*refused)|^game: (character created|creation|travel|map loaded|player|.* says |.* left the map|.*failed)'
 ports=
 loopback='127\.0\.0\.1'
 for _ in $(seq 300); do

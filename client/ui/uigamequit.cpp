@@ -1,6 +1,8 @@
 // The quit and options commands, pushed on the root frame: the quit
 // question (root child 1) and the options window (root child 0), each
-// allowed only in the UI states where it makes sense.
+// allowed only in the UI states where it makes sense. Quitting leaves the
+// game and the account: the game frame logs out once the game connection
+// has closed, the pre-game scene at once; the program ends with its window.
 
 #include "client/ui/uigame.h"
 
@@ -12,7 +14,6 @@
 #include "client/ui/controls/uictldlg.h"
 #include "client/ui/dialog/dlgoptions.h"
 #include "engine/dialog/dlgmsg.h"
-#include "engine/event/event.h"
 #include "engine/frame/frinput.h"
 #include "engine/text/text.h"
 
@@ -115,10 +116,6 @@ void UiQuitOnAnswer (FrameId root, const FrameNotifyMsg & note) {
     if (answer == UIQUIT_NOTIFY_CHARACTERS)
         MissionCliResetChapterMasks();
     UiQuitDestroyChild(root, UI_ROOT_CHILD_OPTIONS);
-    // The player asked to quit: the game is left and logged out of as the
-    // leave says, and the program ends.
-    if (answer == UIQUIT_NOTIFY_QUIT)
-        EventQuit();
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The current character's summary: parsed from the account's list when the
 // character enters the game, refreshed from the game state whenever the
 // character leaves a map, and sent to the authentication server when that
-// changed what the pre-game screens show.
+// changed what the pre-game screens show, or when the account's list does
+// not hold the character yet.
 
 #include "client/ui/uigame_local.h"
 
@@ -94,9 +95,13 @@ void UiGameUploadSummary (uint32_t map, uint32_t value) {
         colours[i] = cps.dyes[i];
         flags[i]   = cps.dyeBytes[i];
     }
-    if (!s_summary.Set(CharCliOwnPlayerHasFlag800() != 0, updateLocation, map, value, key, cps.appearance,
-                       s_summary.chapter, count, ids, colours, flags, secondary, s_summary.level,
-                       s_summary.showCostume != 0))
+    const bool changed = s_summary.Set(CharCliOwnPlayerHasFlag800() != 0, updateLocation, map, value, key,
+                                       cps.appearance, s_summary.chapter, count, ids, colours, flags, secondary,
+                                       s_summary.level, s_summary.showCostume != 0);
+    // A character made in this session is in the account's list only once a
+    // summary of it is stored: its first is sent even when unchanged.
+    GcCharacterEntry listed;
+    if (!changed && GcApiFindCharacter(MissionCliGetPlayerName(), &listed))
         return;
     TArray<uint8_t> bytes;
     s_summary.Write(&bytes);

@@ -398,6 +398,12 @@ void CNameCreator::CheckName () {
 }
 
 void CNameCreator::OnChildNotify (const FrameNotifyMsg & note) {
+    // The status line's text changes as the name is typed: placed for an
+    // earlier text, a longer one wraps and loses its last words.
+    if (note.notifyId == FRAME_NOTIFY_RECT) {
+        FrameInvalidateLayout(m_frameId);
+        return;
+    }
     if (note.notifyId != FRAME_NOTIFY_EX)
         return;
     if (note.childCode == NAME_CREATOR_CHILD_MODES) {

@@ -25,6 +25,7 @@ enum : unsigned {
     WORLD_AUTH_DELETE        = 7,
     WORLD_AUTH_SUMMARY       = 9,
     WORLD_AUTH_SELECT        = 10,
+    WORLD_AUTH_LOGOUT        = 13,
     WORLD_AUTH_ACCOUNT_PART  = 32,
     WORLD_AUTH_ACCOUNT_HEAD  = 33,
     WORLD_AUTH_FILE_CRC      = 35,
@@ -298,6 +299,15 @@ bool WorldOnSummary (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTest
     return peer.Send({ CMsgTestAuthServer::GENERIC_REPLY, msg.Word(1), 0 });
 }
 
+// The connection stays; what follows belongs to the next login.
+bool WorldOnLogout (WorldAuthState & state, CMsgTestPeer &, const CMsgTestPeer::Message &) {
+    if (state.account)
+        WorldPrint(L"auth: logout of %s", state.account->email.c_str());
+    state.account = nullptr;
+    state.character.clear();
+    return true;
+}
+
 // The grant points at the world's own client port: the game server is here.
 bool WorldOnTransfer (WorldAuthState & state, CMsgTestPeer & peer, const CMsgTestPeer::Message & msg) {
     if (!state.account)
@@ -419,6 +429,7 @@ void WorldAuthSetUp (CMsgTestAuthServer & auth, CMsgTestPortalServer & portal, W
     peer.OnMessage(WORLD_AUTH_SELECT, locked(WorldOnSelect));
     peer.OnMessage(WORLD_AUTH_DELETE, locked(WorldOnDelete));
     peer.OnMessage(WORLD_AUTH_SUMMARY, locked(WorldOnSummary));
+    peer.OnMessage(WORLD_AUTH_LOGOUT, locked(WorldOnLogout));
     for (unsigned id : { WORLD_AUTH_TRANSFER, WORLD_AUTH_TRANSFER_REC })
         peer.OnMessage(id, locked(WorldOnTransfer));
     WorldShopSetUp(peer, accounts.list[0].shop);

@@ -37,7 +37,7 @@ void SetRepairBar (unsigned done, unsigned total) {
 
 DnHooks & DnGetHooks () {
     static DnHooks s_hooks = { OsPatchStartup, SingleInstanceCheck, InstallCheckAdmin, SleepMs, NotWatched, nullptr,
-                               TimeGetMs,      nullptr,             OsPatchWriteAndRun, InstallPatchApply };
+                               TimeGetOsMs,    nullptr,             OsPatchWriteAndRun, InstallPatchApply };
     return s_hooks;
 }
 

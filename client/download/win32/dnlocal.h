@@ -22,7 +22,9 @@ struct DnHooks {
     // Called once a dialog shows what it waits for, before its message loop.
     void (*waiting) (DnDialog * dialog, unsigned what, unsigned value);
     const wchar_t * archivePath;                      // null: Qv.dat beside the executable
-    unsigned (*now) ();                               // TimeGetMs: the tracker's and the splash's clock
+    // TimeGetOsMs: the tracker's and the splash's clock. Not the context's,
+    // which stands still while the splash runs in the create handler.
+    unsigned (*now) ();
     const wchar_t * installFolder;                    // null: InstallGetDefaultFolder
     void (*patchWriteAndRun) (const void * data, unsigned bytes, const wchar_t target[], bool imageFlag);
     bool (*patchApply) (const void * data, unsigned bytes, const wchar_t target[], bool imageFlag);

@@ -128,9 +128,17 @@ int64_t DownloadTrackAverage (const FileCliProgress & progress) {
 unsigned DownloadTrackEstimate (DownloadTrackState & state, const FileCliProgress & progress) {
     if ((s_track.flags & DN_TRACK_HOLD) || progress.waiting)
         return state.value;
-    if (progress.bloatIndex == progress.totalFileCount || state.value == DOWNLOAD_PROGRESS_FULL)
-        return state.value = DOWNLOAD_PROGRESS_FULL;
     const FileCliProgress & base = s_track.baseline;
+    if (progress.bloatIndex == progress.totalFileCount) {
+        // Before any file is asked for, everything is stored only until the
+        // first request: a value kept full from then would stand at 100 %
+        // over the whole download.
+        if (progress.totalFileCount == base.totalFileCount)
+            return DOWNLOAD_PROGRESS_FULL;
+        return state.value = DOWNLOAD_PROGRESS_FULL;
+    }
+    if (state.value == DOWNLOAD_PROGRESS_FULL)
+        return state.value;
 
     uint64_t bytesSince = DnTrackBytesSince(progress);
     int64_t  average    = DownloadTrackAverage(progress);

@@ -219,6 +219,13 @@ void UiCharInfo::OnResize (void * msg) {
     Layout(size, nullptr);
 }
 
+// Each character shown gives the lines new texts: placed for the last
+// character's, a longer one wraps and loses its last words.
+void UiCharInfo::OnChildNotify (void * msg) {
+    if (((const FrameNotifyMsg *) msg)->notifyId == FRAME_NOTIFY_RECT)
+        FrameInvalidateLayout(m_frameId);
+}
+
 void UiCharInfo::OnMeasure (void * msg) {
     const auto & measure  = *(const FrameMsgMeasure *) msg;
     constexpr float UI_CHAR_INFO_UNLIMITED = 1e6f;

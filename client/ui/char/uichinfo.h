@@ -46,6 +46,7 @@ public:
     void OnCreate (void * msg) override;
     void OnResize (void * msg) override;
     void OnMeasure (void * msg) override;
+    void OnChildNotify (void * msg) override;
     bool OnControlMsg (const FrameMsgHdr & hdr, void * msg, void * reply, int * result);
 
     wchar_t  m_characterName[UI_CHAR_NAME_CHARS] = {};

@@ -268,6 +268,29 @@ TEST_F(DnTrackTest, TheValueStaysBelowTheExpansionCeilingUntilEverythingIsStored
     EXPECT_EQ(4096u, DownloadTrackEstimate(state, Progress(11, 10, 10, 500000)));
 }
 
+// Nothing asked for is all stored, until the first request: the splash's
+// tracking starts before its manifest is asked for.
+TEST_F(DnTrackTest, AFullBarBeforeAnyRequestStartsAgainWithTheFirstFiles) {
+    DownloadProgressOut out;
+    DownloadTrackGetProgress(FILECLI_STATE_SERVER, Progress(0, 0, 0, 0), &out);
+    EXPECT_EQ(100u, out.percent);
+    s_dnNow += 100;
+    DownloadTrackGetProgress(FILECLI_STATE_SERVER, Progress(401, 0, 0, 0), &out);
+    EXPECT_EQ(DOWNLOAD_PHASE_DOWNLOADING, out.phase);
+    EXPECT_EQ(401, out.remaining);
+    EXPECT_EQ(0u, out.percent);
+    s_dnNow += 100;
+    DownloadTrackGetProgress(FILECLI_STATE_SERVER, Progress(401, 401, 200, 401 * 2000), &out);
+    EXPECT_EQ(DOWNLOAD_PHASE_EXPANDING, out.phase);
+    EXPECT_GT(out.percent, 0u);
+    EXPECT_LT(out.percent, 100u);
+    s_dnNow += 100;
+    DownloadTrackGetProgress(FILECLI_STATE_DONE, Progress(401, 401, 401, 401 * 2000), &out);
+    EXPECT_EQ(DOWNLOAD_PHASE_DONE, out.phase);
+    EXPECT_EQ(100u, out.percent);
+    EXPECT_EQ(0, out.remaining);
+}
+
 TEST_F(DnTrackTest, HoldAndWaitingKeepTheValueAndFastExpansionsEarnNothing) {
     DownloadTrackState & state = DownloadTrackGetState();
     unsigned value = DownloadTrackEstimate(state, Progress(100, 50, 20, 50 * 10000));

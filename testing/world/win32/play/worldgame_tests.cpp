@@ -6,7 +6,7 @@
 // title in game-screens.txt for the reading that runs after this test
 // (worldscreens_read.sh). The cases share one client on the map, each
 // starting from the map with no window open; the quit question's, which
-// ends the client, runs in a process of its own.
+// leaves the map, runs in a process of its own.
 
 #include "testing/world/win32/play/worldplay.h"
 
@@ -776,7 +776,7 @@ std::string GameCaseName (const ::testing::TestParamInfo<unsigned> & info) {
     return GameRowName(info.param);
 }
 
-// The quit question, which ends the client.
+// The quit question, which leaves the map.
 class WorldGameQuit : public WorldGame {};
 
 } // namespace
@@ -941,10 +941,15 @@ TEST_F(WorldGame, ThePartyWindowsKeyClosesItAndBringsItBackInPlace) {
     EXPECT_TRUE(WaitClientSeconds(GAME_SETTLE_S));
 }
 
-// The quit question's Yes ends the program.
-TEST_F(WorldGameQuit, TheQuitQuestionsYesEndsTheProgram) {
+// The quit question's Yes leaves the map and logs the account out to the
+// login page; the client goes on.
+TEST_F(WorldGameQuit, TheQuitQuestionsYesLeavesTheMapForTheLoginPage) {
     Press(VK_F12);
     ASSERT_TRUE(WaitForFrame(L"Root", { UI_ROOT_CHILD_QUIT }).id);
     ASSERT_TRUE(ClickWhenEnabled(L"Root", { UI_ROOT_CHILD_QUIT, DLG_MSG_CHILD_BTN6 }));
-    WaitForClientEnd();
+    EXPECT_TRUE(WaitForLine("game: Ayla Demo left the map"));
+    EXPECT_TRUE(WaitForLine("auth: logout of demo@example.com"));
+    ASSERT_TRUE(WaitForEnabled(L"EditAccount").id);
+    EXPECT_EQ(WorldPlayOnContext<UiState>(UiGetState), UI_STATE_PREGAME_LOGIN);
+    EXPECT_TRUE(AccountCharacters().empty()) << "the account's characters are forgotten";
 }

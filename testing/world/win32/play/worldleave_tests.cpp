@@ -8,7 +8,6 @@
 #include "testing/world/win32/play/worldplay.h"
 
 #include "client/comm/commcli.h"
-#include "client/net/cli/gcaccount.h"
 #include "client/ui/account/actlogin.h"
 #include "client/ui/uigame.h"
 #include "engine/dialog/dlgmsg.h"
@@ -52,15 +51,6 @@ protected:
         EXPECT_TRUE(WorldPlaySaveBmp(WorldPlayWinPath(std::string(LEAVE_SHOTS_DIR) + "/" + name + ".bmp"), bgr.data(),
                                      shot.width, shot.height));
     }
-
-    std::vector<std::wstring> Characters () {
-        return WorldPlayOnContext<std::vector<std::wstring>>([] {
-            std::vector<std::wstring> names;
-            for (const GcCharacterEntry & character : GcAccountGet().characters)
-                names.push_back(character.name);
-            return names;
-        });
-    }
 };
 
 } // namespace
@@ -68,7 +58,7 @@ protected:
 // Start-up runs once per process: the whole run is one test.
 TEST_F(WorldLeave, LogoutAndALostWorldReturnThePlayerAndTheWorldKeepsTheCharacters) {
     ASSERT_TRUE(WaitForEnabled(L"Play").id);
-    const std::vector<std::wstring> characters = Characters();
+    const std::vector<std::wstring> characters = AccountCharacters();
     ASSERT_FALSE(characters.empty());
     EnterMap(1);
 
@@ -92,7 +82,7 @@ TEST_F(WorldLeave, LogoutAndALostWorldReturnThePlayerAndTheWorldKeepsTheCharacte
     ASSERT_TRUE(WaitForEnabled(L"Play").id);
     EXPECT_TRUE(WaitForLine("game: Ayla Demo left the map"));
     EXPECT_EQ(WorldPlayOnContext<UiState>(UiGetState), UI_STATE_PREGAME_CHAR_SELECT);
-    EXPECT_EQ(Characters(), characters) << "still logged in";
+    EXPECT_EQ(AccountCharacters(), characters) << "still logged in";
 
     // Play enters the map again.
     EnterMap(2);
@@ -120,5 +110,5 @@ TEST_F(WorldLeave, LogoutAndALostWorldReturnThePlayerAndTheWorldKeepsTheCharacte
     Type(L"demo@example.com\tdemo-password-1");
     ASSERT_TRUE(ClickLogin(L"demo@example.com", L"demo-password-1"));
     ASSERT_TRUE(WaitForEnabled(L"Play").id);
-    EXPECT_EQ(Characters(), characters);
+    EXPECT_EQ(AccountCharacters(), characters);
 }

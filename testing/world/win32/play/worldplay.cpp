@@ -4,16 +4,20 @@
 #include "base/rtl/str.h"
 #include "client/chat/ctchat.h"
 #include "client/download/download.h"
+#include "client/net/cli/gcaccount.h"
 #include "client/param/param.h"
 #include "client/param/param_local.h"
 #include "client/ui/account/actlogin.h"
 #include "client/ui/char/uichselector.h"
 #include "client/ui/uipregame_local.h"
 #include "engine/agent/agdef.h"
+#include "engine/controls/ctltext.h"
+#include "engine/controls/ctltextml.h"
 #include "engine/event/event.h"
 #include "engine/gr/gr.h"
 #include "engine/gr/grimage.h"
 #include "engine/frame/frinput.h"
+#include "engine/frame/frtext.h"
 
 #include <windowsx.h>
 
@@ -361,12 +365,6 @@ namespace {
 const ::testing::Environment * const s_playEnd = ::testing::AddGlobalTestEnvironment(new WorldPlayEnd);
 } // namespace
 
-void WorldPlayTest::WaitForClientEnd () {
-    TestWaiting waiting("the client's run to end");
-    if (s_main.valid())
-        s_main.wait();
-}
-
 void WorldPlayTest::ReadLog () {
     unsigned severity = 0;
     while (const wchar_t * line = LogQueueRead(s_log, &severity))
@@ -655,6 +653,38 @@ bool WorldPlayTest::JoinParentWorld () {
     return !m_folder.empty() && m_port && m_portalPort;
 }
 
+std::vector<std::wstring> WorldPlayTest::AccountCharacters () {
+    return WorldPlayOnContext<std::vector<std::wstring>>([] {
+        std::vector<std::wstring> names;
+        for (const GcCharacterEntry & character : GcAccountGet().characters)
+            names.push_back(character.name);
+        return names;
+    });
+}
+
+::testing::AssertionResult WorldPlayTest::WaitForWholeText (const wchar_t name[],
+                                                            const std::vector<FrameChildCode> & childCodes,
+                                                            const std::wstring & text) {
+    std::wstring shown;
+    float        height = 0, needed = 0;
+    TestWaiting  waiting("the text \"" + WorldPlayNarrow(text) + "\" whole");
+    if (WaitOnContext([&] {
+            const FrameId id = WorldPlayFind(name, childCodes).id;
+            shown            = id ? WorldPlayDecodedText(id) : std::wstring();
+            if (shown != text)
+                return false;
+            const MathRect client = FrameGetClientRect(id);
+            height                = client.y1 - client.y0;
+            needed                = FrameMeasure(id, { client.x1 - client.x0, 0 }).y;
+            // A wrapped word takes a whole line more; measures differ by
+            // fractions of a unit.
+            return needed < height + 0.5f * FrameGetTextHeight(id);
+        }))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "shows \"" << WorldPlayNarrow(shown) << "\", which needs " << needed
+                                         << " units of height at its width and has " << height;
+}
+
 void WorldPlayTest::WaitForLoginAndDownloads () {
     ASSERT_TRUE(WaitForEnabled(L"EditAccount").id);
     TestWaiting waiting("the downloads' end");
@@ -736,6 +766,27 @@ void WorldPlayEmptyFolder (const std::string & path) {
 
 std::string WorldPlayNarrow (const std::wstring & text) {
     return std::string(text.begin(), text.end());
+}
+
+bool WorldPlaySceneCharacterDrawn () {
+    const UiPregameScene * scene = UiPregameGetScene();
+    if (!scene)
+        return true;
+    const uint32_t shown = UiPregameShownSlot(*scene);
+    return shown >= scene->m_charSlots.Count() || !scene->m_charSlots[shown].model
+        || scene->m_charSlots[shown].model->GetDrawModels().Count();
+}
+
+std::wstring WorldPlayDecodedText (FrameId id) {
+    TArray<wchar_t> text;
+    bool            markup = false;
+    for (const FrameClass & entry : FrameLookup(id)->msg.m_classes)
+        markup = markup || entry.proc == CtlTextMlProc;
+    if (markup)
+        CtlTextMlGetDecodedText(id, &text);
+    else
+        CtlTextGetDecodedText(id, &text);
+    return text.Count() ? std::wstring(text.Ptr()) : std::wstring();
 }
 
 size_t WorldPlayChatLines (std::initializer_list<std::wstring> texts) {

@@ -120,6 +120,12 @@ std::wstring  WorldPlayWinPath (const std::string & path);
 void          WorldPlayEmptyFolder (const std::string & path);
 // Frame names and the world's names are ASCII.
 std::string   WorldPlayNarrow (const std::wstring & text);
+// On the context's thread: whether the character the pre-game scene shows,
+// if any, is drawn.
+bool          WorldPlaySceneCharacterDrawn ();
+// On the context's thread: a text control's decoded text, plain or marked
+// up; empty while it waits for its text.
+std::wstring  WorldPlayDecodedText (FrameId id);
 // On the context's thread: character select shows the named character,
 // whose model has its geometry, was drawn, and waits for no equipment file.
 // Downloads alone do not tell: a later one may still run when it is ready.
@@ -181,8 +187,6 @@ protected:
     virtual std::wstring ClientOptions () { return {}; }
     // Ends the world's process now, as the test's end would.
     void EndWorld () { s_world.End(); }
-    // Until the client's run has ended by itself (its quit).
-    void WaitForClientEnd ();
     // Starts the world again in its folder on the same ports, with a
     // transcript of its own (Transcript reads it from then on).
     bool RestartWorld ();
@@ -250,6 +254,16 @@ protected:
     // card: the middle of the points of the sweep that picked it, which
     // must lie side by side; -1 when none did.
     float                CardPoint (const std::vector<int32_t> & picked, int32_t card);
+
+    // The characters of the account the client is logged in to, as its list
+    // holds them.
+    std::vector<std::wstring> AccountCharacters ();
+    // Once the named text control (then down its child codes) shows text,
+    // whole: at the width it was given its words need no line more than it
+    // has room for, as a line too narrow for them wraps and loses the
+    // wrapped words. A failure with what it showed otherwise.
+    ::testing::AssertionResult WaitForWholeText (const wchar_t name[], const std::vector<FrameChildCode> & childCodes,
+                                                 const std::wstring & text);
 
     std::vector<std::string> Transcript () { return WorldTestLines(m_folder + s_worldLog); }
     // True once the world's transcript satisfies done: read again each

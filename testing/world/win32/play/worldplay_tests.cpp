@@ -1,6 +1,7 @@
 // A player's whole road through the client, against the world's process:
-// the login page and the pages it opens, character select, and each
-// creation step up to the new character's first map.
+// the login page and the pages it opens, character select, each creation
+// step up to the new character's first map, back to character select, which
+// lists it, and out to the login page.
 
 #include "testing/world/win32/play/worldplay.h"
 
@@ -12,9 +13,11 @@
 #include "client/char/chcli_local.h"
 #include "client/const/constmission.h"
 #include "client/mission/mscli.h"
+#include "client/ui/char/uichinfo.h"
 #include "client/ui/uigame.h"
 #include "engine/agent/agdef.h"
 #include "engine/controls/ctledit.h"
+#include "engine/dialog/dlgmsg.h"
 #include "engine/controls/ctlimecand.h"
 #include "engine/map/env/envapi.h"
 #include "engine/map/map.h"
@@ -29,6 +32,9 @@
 
 namespace {
 
+constexpr char WORLDPLAY_SHOTS_DIR[] = QV_PLAY_SHOTS_DIR;
+// The client's seconds for character select's cards to turn in.
+constexpr double WORLDPLAY_SETTLE_S = 1.5;
 // The first campaign offered is the last one; its cards start on profession 1.
 constexpr char WORLDPLAY_FIRST_PREVIEW[] = "game: profession preview 1 of chapter 3";
 // The account's matrix card and the digits of its cells 0, 40 and 80.
@@ -73,6 +79,10 @@ private:
 
 class WorldPlay : public WorldPlayTest {
 protected:
+    void SetUp () override {
+        WorldPlayEmptyFolder(WORLDPLAY_SHOTS_DIR);
+        WorldPlayTest::SetUp();
+    }
     // The demo account fills both of its slots; the run keeps its first
     // character only, so that one slot is free for a new one. The account
     // has not accepted the current licence agreement and holds a matrix card.
@@ -94,6 +104,35 @@ protected:
 
     bool ClickOnto (const wchar_t button[], const wchar_t next[]) {
         return ClickWhenEnabled(button) && WaitForFrame(next).id;
+    }
+
+    // The card's digits on its keypad, the world's answer for the times-th
+    // time.
+    void AnswerMatrixCard (size_t times) {
+        for (int digit : WORLDPLAY_MATRIX_ANSWER)
+            ASSERT_TRUE(ClickWhenEnabled(L"MatrixCard", { MATRIX_CARD_CHILD_KEYPAD, digit })) << digit;
+        ASSERT_TRUE(ClickWhenEnabled(L"MatrixCard", { MATRIX_CARD_CHILD_OK }));
+        EXPECT_TRUE(WaitForLines("auth: matrix card answered", times));
+    }
+
+    // Character select, once its character is drawn and its cards have
+    // turned in, saved as a test artefact.
+    void Shoot (const std::string & name) {
+        EXPECT_TRUE(WaitOnContext(WorldPlaySceneCharacterDrawn));
+        ASSERT_TRUE(WaitClientSeconds(WORLDPLAY_SETTLE_S));
+        const WorldPlayShot shot = WorldPlayOnContext<WorldPlayShot>(WorldPlayCapture);
+        ASSERT_GT(shot.width, 0u);
+        const std::vector<uint8_t> bgr = shot.Bgr();
+        EXPECT_TRUE(WorldPlaySaveBmp(WorldPlayWinPath(std::string(WORLDPLAY_SHOTS_DIR) + "/" + name + ".bmp"), bgr.data(),
+                                     shot.width, shot.height));
+    }
+
+    // The new character's lines on character select, each whole.
+    void ExpectCreatedCharacterShown (const std::wstring & campaign, const std::wstring & profession) {
+        EXPECT_TRUE(WaitForWholeText(L"Info", { UI_CHAR_INFO_CHILD_NAME }, L"Cora Quill"));
+        EXPECT_TRUE(WaitForWholeText(L"Info", { UI_CHAR_INFO_CHILD_CHAPTER }, campaign));
+        EXPECT_TRUE(WaitForWholeText(L"Info", { UI_CHAR_INFO_CHILD_PROFESSIONS }, profession));
+        EXPECT_TRUE(WaitForWholeText(L"SlotCount", {}, L"Characters: 2 of 2 slots"));
     }
 };
 
@@ -183,10 +222,7 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
     EXPECT_TRUE(WaitForLine("auth: licence agreement 17 accepted"));
     ASSERT_TRUE(WaitForFrame(L"MatrixCard").id);
     ExpectNoMissingContent("matrix card");
-    for (int digit : WORLDPLAY_MATRIX_ANSWER)
-        ASSERT_TRUE(ClickWhenEnabled(L"MatrixCard", { MATRIX_CARD_CHILD_KEYPAD, digit })) << digit;
-    ASSERT_TRUE(ClickWhenEnabled(L"MatrixCard", { MATRIX_CARD_CHILD_OK }));
-    EXPECT_TRUE(WaitForLine("auth: matrix card answered"));
+    AnswerMatrixCard(1);
 
     // Character select, with one character and a free slot, then the PvP
     // or PvM page, then each creation step with its own page shown.
@@ -216,10 +252,13 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
         const wchar_t * page = pages[i];
         if (!wcscmp(page, L"Profession")) {
             // The arrow key turns the cards to the next profession, whose
-            // outfit the world is asked for.
+            // outfit the world is asked for: twice, to the third, whose name
+            // is longer than the first character's.
             ASSERT_TRUE(WaitForLine(WORLDPLAY_FIRST_PREVIEW));
             Press(VK_RIGHT);
             ASSERT_TRUE(WaitForLines("game: profession preview ", 2));
+            Press(VK_RIGHT);
+            ASSERT_TRUE(WaitForLines("game: profession preview ", 3));
         }
         ExpectNoMissingContent(std::string(page, page + wcslen(page)));
         ASSERT_TRUE(ClickOnto(L"StateNext", pages[i + 1])) << page;
@@ -375,4 +414,55 @@ TEST_F(WorldPlay, APlayerLogsInAndCreatesACharacterThatTheWorldSelects) {
     EXPECT_TRUE(WaitForFrame(L"Game", { UI_GAME_CHILD_GAME_VIEW }).id);
     EXPECT_TRUE(WaitForGone(L"Game", { UI_GAME_CHILD_LOADING }));
     EXPECT_EQ(WorldPlayOnContext<UiState>(UiGetState), UI_STATE_GAME);
+
+    // The quit question's "Characters": the new character is listed on
+    // character select beside the first, selected, with the campaign and
+    // profession it was made with, each line whole.
+    unsigned profession = 0, chapter = 0;
+    for (const std::string & line : Transcript())
+        sscanf(line.c_str(), "game: profession preview %u of chapter %u", &profession, &chapter);
+    const wchar_t * const counted[] = { L"", L"One", L"Two", L"Three" };
+    ASSERT_TRUE(profession >= 1 && profession < std::size(counted) && chapter >= 1 && chapter < std::size(counted))
+        << "profession " << profession << " of chapter " << chapter;
+    Press(VK_F12);
+    ASSERT_TRUE(ClickWhenEnabled(L"Root", { UI_ROOT_CHILD_QUIT, DLG_MSG_CHILD_BTN4 }));
+    ASSERT_TRUE(WaitForEnabled(L"Play").id);
+    EXPECT_EQ(WorldPlayOnContext<UiState>(UiGetState), UI_STATE_PREGAME_CHAR_SELECT);
+    std::vector<std::wstring> names = AccountCharacters();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, std::vector<std::wstring>({ L"Ayla Demo", L"Cora Quill" }));
+    const std::wstring campaign = std::wstring(L"Campaign ") + counted[chapter];
+    const std::wstring professionName = std::wstring(L"Profession ") + counted[profession];
+    ExpectCreatedCharacterShown(campaign, professionName);
+    Shoot("character-select-created");
+
+    // Its "Yes" there logs the account out to the login page; the client
+    // goes on.
+    Press(VK_F12);
+    ASSERT_TRUE(ClickWhenEnabled(L"Root", { UI_ROOT_CHILD_QUIT, DLG_MSG_CHILD_BTN6 }));
+    EXPECT_TRUE(WaitForLine("auth: logout of demo@example.com"));
+    ASSERT_TRUE(WaitForEnabled(L"EditAccount").id);
+    EXPECT_EQ(WorldPlayOnContext<UiState>(UiGetState), UI_STATE_PREGAME_LOGIN);
+    EXPECT_TRUE(AccountCharacters().empty()) << "the account's characters are forgotten";
+
+    // A new login lists the new character again; its card's click shows its
+    // lines, whole, in the place of the first character's shorter ones.
+    WorldPlayOnContext<bool>([] {
+        return FrameSendMsg(WorldPlayFind(L"Login").id, LOGIN_DLG_MSG_RESET, nullptr, nullptr);
+    });
+    Type(L"demo@example.com\tdemo-password-1");
+    ASSERT_TRUE(ClickLogin(L"demo@example.com", L"demo-password-1"));
+    ASSERT_TRUE(WaitForFrame(L"MatrixCard").id);
+    AnswerMatrixCard(2);
+    ASSERT_TRUE(WaitForEnabled(L"Play").id);
+    EXPECT_TRUE(WaitForWholeText(L"Info", { UI_CHAR_INFO_CHILD_NAME }, L"Ayla Demo"));
+    const WorldPlayFrame cards = WaitForFrame(L"Selector");
+    ASSERT_TRUE(cards.id);
+    const int32_t ayla = Selection(cards.id);
+    ASSERT_TRUE(ayla == 0 || ayla == 1) << ayla;
+    const float coraAt = CardPoint(SweepCards(cards), 1 - ayla);
+    ASSERT_GT(coraAt, 0);
+    ASSERT_TRUE(ClickAt(cards, coraAt, 0.5f));
+    ExpectCreatedCharacterShown(campaign, professionName);
+    Shoot("character-select-logged-in-again");
 }

@@ -8,6 +8,7 @@
 #include "testing/world/win32/play/worldplay.h"
 
 #include "base/rtl/str.h"
+#include "base/rtl/time.h"
 #include "client/download/win32/dnsplash.h"
 #include "client/net/cli/gcapi.h"
 #include "client/net/cli/gcaccount.h"
@@ -26,8 +27,10 @@
 #include "client/ui/dialog/dlgoptions.h"
 #include "engine/dialog/dlgmsg.h"
 #include "client/ui/uigame.h"
+#include "client/ui/uinamecreator.h"
 #include "client/ui/uipregame_local.h"
 #include "engine/controls/ctlframelist.h"
+#include "engine/controls/ctledit.h"
 #include "engine/controls/ctllist.h"
 #include "engine/controls/ctlview.h"
 #include "engine/frame/frinput.h"
@@ -104,6 +107,8 @@ const struct {
 // channels spread by at least this many levels.
 constexpr double SCREENS_SWATCH_HUE_DEGREES = 20;
 constexpr double SCREENS_SWATCH_MIN_CHROMA  = 40;
+// The name step's status line.
+const std::vector<FrameChildCode> s_screensNameStatus = { CR_NAME_CHILD_CREATOR, NAME_CREATOR_CHILD_STATUS };
 // A click on a row's item picture, which lets the mouse through, brings
 // that row forward.
 constexpr float  SCREENS_ROW_ICON_ACROSS    = 0.05f;
@@ -120,6 +125,56 @@ constexpr LONG    SCREENS_CLIP_SLACK    = 1;
 constexpr wchar_t SCREENS_MAP_RELEASE[] = L"map-released";
 
 std::vector<uint8_t> s_splash;  // BGR rows of the splash as it closed, top first
+
+// What the splash's progress page showed, each change once: its status
+// line, its bar's percent and its count of files remaining.
+struct ScreensSplashView {
+    std::string status;
+    uint32_t    percent = 0;
+    std::string remaining;
+    bool operator== (const ScreensSplashView &) const = default;
+};
+std::vector<ScreensSplashView> s_splashViews;
+void (*s_splashSleep) (unsigned) = nullptr;
+// The splash's clock and the system's, at its first and its last pass: its
+// rate and its refresh go by the first.
+struct ScreensSplashClocks {
+    unsigned splash = 0, system = 0;
+};
+ScreensSplashClocks s_splashFirst, s_splashLast;
+bool                s_splashTimed = false;
+// The two read one after the other.
+constexpr int SCREENS_CLOCK_SLACK_MS = 5;
+
+// On the context's thread: the splash as it shows now.
+void ScreensRecordSplash () {
+    const DnSplash * splash = DnSplashGet();
+    if (!splash)
+        return;
+    ScreensSplashView view;
+    for (const CAlertControl * control : splash->Controls()) {
+        if (control->m_id == DN_SPLASH_STATUS && dynamic_cast<const DnCtlLabel *>(control))
+            view.status = control->Text();
+        else if (control->m_id == DN_SPLASH_REMAINING && dynamic_cast<const DnCtlLabel *>(control))
+            view.remaining = control->Text();
+        else if (const auto * bar = dynamic_cast<const DnCtlPercentBar *>(control))
+            view.percent = bar->Value();
+    }
+    if (s_splashViews.empty() || !(s_splashViews.back() == view))
+        s_splashViews.push_back(view);
+}
+
+// The start-up flow's pause between passes.
+void ScreensWatchSplash (unsigned ms) {
+    ScreensRecordSplash();
+    if (DnSplashGet()) {
+        s_splashLast = { DnGetHooks().now(), TimeGetOsMs() };
+        if (!s_splashTimed)
+            s_splashFirst = s_splashLast;
+        s_splashTimed = true;
+    }
+    s_splashSleep(ms);
+}
 
 // A named control (then down its child codes); panels and buttons fill
 // their rectangles, text and containers not. label: what OCR must read
@@ -183,18 +238,8 @@ void ScreensReadSplash () {
 // On the context's thread. The pre-game scene's springs move its camera on
 // the client's render time, which a slow frame counts as a second at most,
 // toward targets that it sets from the shown character's measure once the
-// character is drawn: no fixed span of client time covers that on a loaded
-// machine. First: whether the character the scene shows, if any, is drawn.
-bool ScreensCharacterDrawn () {
-    const UiPregameScene * scene = UiPregameGetScene();
-    if (!scene)
-        return true;
-    const uint32_t shown = UiPregameShownSlot(*scene);
-    return shown >= scene->m_charSlots.Count() || !scene->m_charSlots[shown].model
-        || scene->m_charSlots[shown].model->GetDrawModels().Count();
-}
-
-// Then: which of the camera's springs still moves; empty once all are at rest.
+// character is drawn (WorldPlaySceneCharacterDrawn): no fixed span of client
+// time covers that on a loaded machine. Then: which of the camera's springs still moves; empty once all are at rest.
 std::string ScreensCameraMoving () {
     const UiPregameScene * scene = UiPregameGetScene();
     if (!scene)
@@ -254,7 +299,15 @@ class WorldScreens : public WorldPlayTest {
 protected:
     void SetUp () override {
         WorldPlayEmptyFolder(SCREENS_DIR);
+        s_splashViews.clear();
+        s_splashTimed = false;
+        s_splashSleep      = DnGetHooks().sleep;
+        DnGetHooks().sleep = ScreensWatchSplash;
         WorldPlayTest::SetUp();
+    }
+    void TearDown () override {
+        WorldPlayTest::TearDown();
+        DnGetHooks().sleep = s_splashSleep;
     }
     bool PrepareWorld (const std::wstring & iniPath) override {
         std::ofstream out(std::filesystem::path(iniPath), std::ios::binary | std::ios::app);
@@ -267,6 +320,7 @@ protected:
         static void (*s_close)() = nullptr;
         s_close = hooks.downloadCloseSplash;
         hooks.downloadCloseSplash = [] {
+            ScreensRecordSplash();
             if (DnSplashGet())
                 ScreensReadSplash();
             s_close();
@@ -284,7 +338,7 @@ protected:
         ASSERT_TRUE(WaitClientSeconds(SCREENS_SETTLE_S));
         // The scene measures the character in the frame after the one that
         // first draws it; the camera's wait starts a frame later still.
-        ASSERT_TRUE(WaitOnContext(ScreensCharacterDrawn)) << "the scene's character is never drawn";
+        ASSERT_TRUE(WaitOnContext(WorldPlaySceneCharacterDrawn)) << "the scene's character is never drawn";
         std::string moving;
         ASSERT_TRUE(WaitOnContext([&moving] { return (moving = ScreensCameraMoving()).empty(); })) << moving;
         ASSERT_TRUE(WaitOnContext([&moving] { return (moving = ScreensCardsMoving()).empty(); })) << moving;
@@ -562,6 +616,30 @@ protected:
         }
     }
 
+    // The name step's status line counts the characters a name may still
+    // take, whole as it changes: a name of the most characters has a
+    // longer text, and the line placed for the first would cut it. The
+    // name then is "Cora Quill", below the box it is typed in.
+    void TypeNameCountingCharactersLeft () {
+        EXPECT_TRUE(WaitForWholeText(L"Name", s_screensNameStatus, L"19 characters left."));
+        Type(L"Cora Quillon Vassar");
+        EXPECT_TRUE(WaitForWholeText(L"Name", s_screensNameStatus, L"This name is available."));
+        WorldPlayOnContext<bool>([] {
+            CtlEditSetText(WorldPlayFind(L"Name", { CR_NAME_CHILD_CREATOR, NAME_CREATOR_CHILD_EDIT }).id, L"");
+            return true;
+        });
+        Type(L"Cora Quill");
+        EXPECT_TRUE(WaitForWholeText(L"Name", s_screensNameStatus, L"9 characters left."));
+        const std::vector<RECT> rects = WorldPlayOnContext<std::vector<RECT>>([] {
+            std::vector<RECT> found;
+            for (FrameChildCode code : { NAME_CREATOR_CHILD_EDIT, NAME_CREATOR_CHILD_STATUS })
+                found.push_back(WorldPlayPixelRect(WorldPlayFind(L"Name", { CR_NAME_CHILD_CREATOR, code }), 1000, 1000));
+            return found;
+        });
+        ASSERT_EQ(rects.size(), 2u);
+        EXPECT_GE(rects[1].top, rects[0].bottom) << "the status line under the name box";
+    }
+
     // A scrolled options page moved by less than a line: what it draws
     // stays inside its view's clip. The frame drawn with the page and the
     // next one drawn without it differ inside the clip and nowhere else in
@@ -649,7 +727,23 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     // The splash, as its window showed it last.
     ASSERT_TRUE(WaitForFrame(L"Login").id);
     ASSERT_FALSE(s_splash.empty());
-    Save("splash", s_splash.data(), DN_DIALOG_WIDTH, DN_DIALOG_HEIGHT, { "Loading...", "100%" });
+    Save("splash", s_splash.data(), DN_DIALOG_WIDTH, DN_DIALOG_HEIGHT, { "Loading...", "0 files remaining", "100%" });
+    // Its bar full only while no file is to come, its clock running while it
+    // shows; at the end it says all is in.
+    ASSERT_FALSE(s_splashViews.empty());
+    const auto full = std::find_if(s_splashViews.begin(), s_splashViews.end(), [] (const ScreensSplashView & view) {
+        return view.percent == 100 && !view.remaining.empty() && view.remaining != "0 files remaining";
+    });
+    EXPECT_TRUE(full == s_splashViews.end()) << "100 % with \"" << full->status << "\", \"" << full->remaining
+                                            << "\", one of " << s_splashViews.size() << " views";
+    ASSERT_TRUE(s_splashTimed);
+    const int splashRan = (int) (s_splashLast.splash - s_splashFirst.splash);
+    const int systemRan = (int) (s_splashLast.system - s_splashFirst.system);
+    EXPECT_GE(splashRan + SCREENS_CLOCK_SLACK_MS, systemRan) << "the splash's clock ran " << splashRan << " ms of "
+                                                             << systemRan;
+    EXPECT_TRUE(s_splashViews.back() == (ScreensSplashView{ "Loading...", 100, "0 files remaining" }))
+        << "the splash closed on " << s_splashViews.back().percent << " %, \"" << s_splashViews.back().status
+        << "\", \"" << s_splashViews.back().remaining << "\"";
 
     // The login page, empty, then with the e-mail typed.
     ASSERT_TRUE(WaitForFrame(L"BtnLogin").id);
@@ -744,11 +838,15 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     ASSERT_TRUE(ClickWhenEnabled(L"CharDelete"));
     const std::initializer_list<FrameChildCode> deleteDialog = { WORLDPLAY_PARENT, UI_CHAR_SELECT_CHILD_DELETE_DIALOG };
     ASSERT_TRUE(WaitForFrame(L"CharDelete", deleteDialog).id);
+    // It asks for the name, in whole.
+    EXPECT_TRUE(WaitForWholeText(L"CharDelete", { WORLDPLAY_PARENT, UI_CHAR_SELECT_CHILD_DELETE_DIALOG,
+                                                  UI_CHAR_DELETE_CHILD_TEXT },
+                                 L"Type " + selected + L" below to delete this character. This cannot be undone."));
     Type(selected);
     ASSERT_TRUE(WaitForEnabled(L"CharDelete", { WORLDPLAY_PARENT, UI_CHAR_SELECT_CHILD_DELETE_DIALOG,
                                                 UI_CHAR_DELETE_CHILD_DELETE }).id);
     Shoot("delete", {},
-          { { L"CharDelete", deleteDialog, true, "cannot be undone" },
+          { { L"CharDelete", deleteDialog, true, "below to delete this character" },
             { L"CharDelete", { WORLDPLAY_PARENT, UI_CHAR_SELECT_CHILD_DELETE_DIALOG, UI_CHAR_DELETE_CHILD_EDIT }, true,
               WorldPlayNarrow(selected) },
             { L"CharDelete", { WORLDPLAY_PARENT, UI_CHAR_SELECT_CHILD_DELETE_DIALOG, UI_CHAR_DELETE_CHILD_DELETE }, true,
@@ -782,7 +880,7 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
         const bool      last = i + 1 == std::size(steps);
         const wchar_t * next = last ? L"StateCreate" : L"StateNext";
         if (last)
-            Type(L"Cora Quill");
+            TypeNameCountingCharactersLeft();
         else
             ASSERT_TRUE(WaitForEnabled(next).id) << WorldPlayNarrow(steps[i].page);
         std::string name = WorldPlayNarrow(steps[i].page);
@@ -795,6 +893,7 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
         // crop took in the panel's border and the lit scene behind it.
         if (last)
             controls.insert(controls.end(), { { L"Name", { CR_NAME_CHILD_CAPTION }, false, "Name your character" },
+                                              { L"Name", s_screensNameStatus, false, "9 characters left" },
                                               { L"CameraHelp", {}, false, "Drag with the right mouse button" } });
         const bool appearance = steps[i].page == std::wstring(L"Appearance");
         const bool colours    = steps[i].page == std::wstring(L"BodyScale");
