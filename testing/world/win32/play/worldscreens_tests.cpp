@@ -3,7 +3,8 @@
 // its frame is drawn and saved in QV_SCREENS_DIR as NN-name.bmp, with the
 // labels it must show in screens.txt for the reading that runs after this
 // test (worldscreens_read.sh). Here: the share of the screen's controls
-// that is drawn, and that each control lies inside the window.
+// that is drawn, and that each control lies inside the window. A case a
+// screen (or a few of one page), walked in order on one client.
 
 #include "testing/world/win32/play/worldplay.h"
 
@@ -295,26 +296,29 @@ std::string ScreensCardsMoving (FrameId frame = 0) {
     return {};
 }
 
+// The screens saved by this process; the characters character select
+// showed selected and the other one.
+unsigned     s_screensSaved = 0;
+std::wstring s_screensShown, s_screensOther;
+// The info panel's name line, found from the Log Out button.
+const std::vector<FrameChildCode> SCREENS_INFO_NAME = { WORLDPLAY_PARENT, UI_CHAR_CHILD_INFO, UI_CHAR_INFO_CHILD_NAME };
+
+// The cases walk the screens in order on one client, each from where the
+// one before left it.
 class WorldScreens : public WorldPlayTest {
 protected:
-    void SetUp () override {
-        WorldPlayEmptyFolder(SCREENS_DIR);
-        s_splashViews.clear();
-        s_splashTimed = false;
-        s_splashSleep      = DnGetHooks().sleep;
-        DnGetHooks().sleep = ScreensWatchSplash;
-        WorldPlayTest::SetUp();
-    }
-    void TearDown () override {
-        WorldPlayTest::TearDown();
-        DnGetHooks().sleep = s_splashSleep;
-    }
+    bool KeepsClient () override { return true; }
     bool PrepareWorld (const std::wstring & iniPath) override {
         std::ofstream out(std::filesystem::path(iniPath), std::ios::binary | std::ios::app);
         out << "\r\n[Game]\r\nHoldMapUntil=" << WorldPlayNarrow(SCREENS_MAP_RELEASE) << "\r\n";
         return out.good();
     }
     void PrepareHooks (MainHooks & hooks) override {
+        WorldPlayEmptyFolder(SCREENS_DIR);
+        s_splashViews.clear();
+        s_splashTimed      = false;
+        s_splashSleep      = DnGetHooks().sleep;
+        DnGetHooks().sleep = ScreensWatchSplash;
         // The splash closes once the interface stands: its window is read
         // just before, as it shows.
         static void (*s_close)() = nullptr;
@@ -390,7 +394,7 @@ protected:
     void Save (const std::string & name, const uint8_t * bgr, unsigned width, unsigned height,
                const std::vector<std::string> & labels) {
         char file[64];
-        snprintf(file, sizeof(file), "%02u-%s", ++m_count, name.c_str());
+        snprintf(file, sizeof(file), "%02u-%s", ++s_screensSaved, name.c_str());
         ASSERT_TRUE(WorldPlaySaveBmp(WorldPlayWinPath(std::string(SCREENS_DIR) + "/" + file + ".bmp"), bgr, width,
                                    height));
         std::ofstream list(std::filesystem::path(WorldPlayWinPath(std::string(SCREENS_DIR) + "/screens.txt")),
@@ -716,15 +720,12 @@ protected:
             return GcApiFindCharacter(nullptr, &entry) ? std::wstring(entry.name) : std::wstring();
         });
     }
-
-    unsigned m_count = 0;
 };
 
 } // namespace
 
-// Start-up runs once per process: the whole run is one test.
-TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
-    // The splash, as its window showed it last.
+// The splash, as its window showed it last.
+TEST_F(WorldScreens, TheSplashClosesWithAllFilesIn) {
     ASSERT_TRUE(WaitForFrame(L"Login").id);
     ASSERT_FALSE(s_splash.empty());
     Save("splash", s_splash.data(), DN_DIALOG_WIDTH, DN_DIALOG_HEIGHT, { "Loading...", "0 files remaining", "100%" });
@@ -744,8 +745,10 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     EXPECT_TRUE(s_splashViews.back() == (ScreensSplashView{ "Loading...", 100, "0 files remaining" }))
         << "the splash closed on " << s_splashViews.back().percent << " %, \"" << s_splashViews.back().status
         << "\", \"" << s_splashViews.back().remaining << "\"";
+}
 
-    // The login page, empty, then with the e-mail typed.
+// The login page, empty, then with the e-mail typed.
+TEST_F(WorldScreens, TheLoginPageTakesTheAccountAndLogsIn) {
     ASSERT_TRUE(WaitForFrame(L"BtnLogin").id);
     Shoot("login", {},
           { { L"Game", {}, false }, { L"Login", {} }, { L"TxtAccount", {}, false, "E-mail" }, { L"EditAccount", {} },
@@ -755,9 +758,11 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     Shoot("login-email", {}, { { L"EditAccount", {}, true, "demo@example.com" } });
     Type(L"\tdemo-password-1");
     ASSERT_TRUE(ClickLogin(L"demo@example.com", L"demo-password-1"));
+}
 
-    // Character select with both of the account's characters; nothing of
-    // the login page stays.
+// Character select with both of the account's characters; nothing of
+// the login page stays.
+TEST_F(WorldScreens, CharacterSelectShowsTheAccountsTwoCharacters) {
     ASSERT_TRUE(WaitForEnabled(L"Play").id);
     ASSERT_TRUE(WaitOnContext([] {
         const FrameId carousel = FrameGetChild(WorldPlayFind(L"Selector").id, SCREENS_CAROUSEL);
@@ -772,11 +777,12 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     const std::wstring shown = SelectedName();
     ASSERT_TRUE(shown == L"Ayla Demo" || shown == L"Brin Demo") << WorldPlayNarrow(shown);
     const std::wstring other = shown == L"Ayla Demo" ? L"Brin Demo" : L"Ayla Demo";
-    const std::vector<FrameChildCode> infoName = { WORLDPLAY_PARENT, UI_CHAR_CHILD_INFO, UI_CHAR_INFO_CHILD_NAME };
+    s_screensShown           = shown;
+    s_screensOther           = other;
     Shoot("character-select", { "!demo@example.com", "!" + WorldPlayNarrow(other) },
           { { L"Game", {}, false }, { L"Play", {}, true, "Play" }, { L"CharCreate", {} },
             { L"CharDelete", {}, true, "Delete" }, { L"Logout", {}, true, "Log Out" }, { L"Selector", {}, false },
-            { L"Logout", infoName, false, WorldPlayNarrow(shown) } });
+            { L"Logout", SCREENS_INFO_NAME, false, WorldPlayNarrow(shown) } });
     const WorldPlayFrame selector = WaitForFrame(L"Selector");
     ASSERT_TRUE(selector.id);
     const int32_t shownCard = Selection(selector.id);
@@ -791,11 +797,13 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     ASSERT_TRUE(ClickAt(selector, otherAt, 0.5f));
     ASSERT_TRUE(WaitFor([&] { return Selection(selector.id) == 1 - shownCard; }));
     Shoot("character-select-other", { "!" + WorldPlayNarrow(shown) },
-          { { L"Selector", {}, false }, { L"Logout", infoName, false, WorldPlayNarrow(other) } });
+          { { L"Selector", {}, false }, { L"Logout", SCREENS_INFO_NAME, false, WorldPlayNarrow(other) } });
     ASSERT_TRUE(ClickAt(selector, shownAt, 0.5f));
     ASSERT_TRUE(WaitFor([&] { return Selection(selector.id) == shownCard; }));
+}
 
-    // The account page from its button, and back.
+// The account page from its button, and back.
+TEST_F(WorldScreens, TheAccountPageOpensFromItsButton) {
     ASSERT_TRUE(ClickWhenEnabled(L"EditAcct"));
     ASSERT_TRUE(WaitForEnabled(L"BtnCancel").id);
     Shoot("account", { "Account name" },
@@ -803,8 +811,10 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
             { L"TypePasswordBtn", {}, true }, { L"BtnCancel", {}, true, "Cancel" } });
     ASSERT_TRUE(ClickWhenEnabled(L"BtnCancel"));
     ASSERT_TRUE(WaitForEnabled(L"Play").id);
+}
 
-    // The options window, page by page, where the pre-game offers them.
+// The options window, page by page, where the pre-game offers them.
+TEST_F(WorldScreens, EachOptionsPageOfThePregame) {
     Press(VK_F11);
     ASSERT_TRUE(WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS }).id);
     const char * const pages[] = { "general", "graphics", "sound", "keys", "layout" };
@@ -823,18 +833,23 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     }
     Press(VK_F11);
     ASSERT_TRUE(WaitForGone(L"Root", { UI_ROOT_CHILD_OPTIONS }));
+}
 
-    // The quit question, the message box of the pre-game.
+// The quit question, the message box of the pre-game.
+TEST_F(WorldScreens, TheQuitQuestionOfThePregame) {
     Press(VK_F12);
     ASSERT_TRUE(WaitForFrame(L"Root", { UI_ROOT_CHILD_QUIT }).id);
     Shoot("message-box", {}, { { L"Root", { UI_ROOT_CHILD_QUIT }, true, "quit?" } });
     Press(VK_ESCAPE);
     ASSERT_TRUE(WaitForGone(L"Root", { UI_ROOT_CHILD_QUIT }));
+}
 
-    // The delete dialog for the selected character: its name typed, Delete
-    // frees the slot the creation steps need.
+// The delete dialog for the selected character: its name typed, Delete
+// frees the slot the creation steps need.
+TEST_F(WorldScreens, TheDeleteDialogDeletesTheSelectedCharacter) {
+    ASSERT_FALSE(s_screensShown.empty()) << "character select's case";
     const std::wstring selected = SelectedName();
-    ASSERT_EQ(selected, shown);
+    ASSERT_EQ(selected, s_screensShown);
     ASSERT_TRUE(ClickWhenEnabled(L"CharDelete"));
     const std::initializer_list<FrameChildCode> deleteDialog = { WORLDPLAY_PARENT, UI_CHAR_SELECT_CHILD_DELETE_DIALOG };
     ASSERT_TRUE(WaitForFrame(L"CharDelete", deleteDialog).id);
@@ -856,8 +871,10 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     ASSERT_TRUE(ClickWhenEnabled(L"CharDelete", { WORLDPLAY_PARENT, UI_CHAR_SELECT_CHILD_DELETE_DIALOG,
                                                   UI_CHAR_DELETE_CHILD_DELETE }));
     ASSERT_TRUE(WaitForLines("auth: character deleted: " + WorldPlayNarrow(selected)));
+}
 
-    // The PvP or PvM page, then each creation step with its own page.
+// The PvP or PvM page, then each creation step with its own page.
+TEST_F(WorldScreens, EachCreationStepHasItsPage) {
     ASSERT_TRUE(ClickWhenEnabled(L"CharCreateNoChar"));
     ASSERT_TRUE(WaitForEnabled(L"Next").id);
     Shoot("pvp-or-pvm", {},
@@ -921,9 +938,13 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     }
     ASSERT_TRUE(ClickWhenEnabled(L"StateCancel"));
     ASSERT_TRUE(WaitForEnabled(L"Logout").id);
+}
 
-    // The other character played: the loading screen, its map fetched from
-    // the world's file server and the map itself held back until the shot.
+// The other character played: the loading screen, its map fetched from
+// the world's file server and the map itself held back until the shot.
+TEST_F(WorldScreens, TheLoadingScreenShowsTheMapsFiles) {
+    ASSERT_FALSE(s_screensOther.empty()) << "character select's case";
+    const std::wstring other = s_screensOther;
     WorldPlayOnContext<bool>([other] {
         const FrameId page = FrameGetParent(WorldPlayFind(L"Logout").id);
         FrameSendMsg(page, UI_CHAR_SELECT_MSG_PLAY, (void *) other.c_str(), nullptr);
@@ -934,10 +955,12 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
     Shoot("loading", { "Done", "files remaining" }, { { L"Game", { UI_GAME_CHILD_LOADING } } });
     std::ofstream(std::filesystem::path(m_folder + SCREENS_MAP_RELEASE));
     ASSERT_TRUE(WaitForLines("game: map loaded by " + WorldPlayNarrow(other)));
+}
 
-    // On the map, the options' keys page, which the pre-game leaves out:
-    // its lists inside the window, the commands named, the selected one
-    // described.
+// On the map, the options' keys page, which the pre-game leaves out:
+// its lists inside the window, the commands named, the selected one
+// described.
+TEST_F(WorldScreens, TheOptionsKeysPageOnTheMapNamesEveryCommand) {
     ASSERT_TRUE(WaitForFrame(L"Game", { UI_GAME_CHILD_GAME_VIEW }).id);
     Press(VK_F11);
     ASSERT_TRUE(WaitForFrame(L"Root", { UI_ROOT_CHILD_OPTIONS }).id);
@@ -1001,9 +1024,12 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
             { L"Root", { UI_ROOT_CHILD_OPTIONS, DLG_OPTIONS_CHILD_PAGES, DLG_OPTIONS_PAGE_KEYS, DLG_KEY_CHILD_KEYS } } });
     Press(VK_F11);
     ASSERT_TRUE(WaitForGone(L"Root", { UI_ROOT_CHILD_OPTIONS }));
+}
 
-    // Back to character select through the quit question: the info panel's
-    // lines apart, the sort box in its place.
+// Back to character select through the quit question: the info panel's
+// lines apart, the sort box in its place.
+TEST_F(WorldScreens, CharacterSelectAgainKeepsItsInfoLinesApart) {
+    ASSERT_FALSE(s_screensOther.empty()) << "character select's case";
     Press(VK_F12);
     ASSERT_TRUE(WaitForFrame(L"Root", { UI_ROOT_CHILD_QUIT }).id);
     ASSERT_TRUE(ClickWhenEnabled(L"Root", { UI_ROOT_CHILD_QUIT, DLG_MSG_CHILD_BTN4 }));
@@ -1014,5 +1040,5 @@ TEST_F(WorldScreens, EveryScreenIsDrawnLegibleAndInsideTheWindow) {
                                             { L"Logout", { WORLDPLAY_PARENT, UI_CHAR_CHILD_INFO, UI_CHAR_INFO_CHILD_LEVEL } } });
     Shoot("character-select-again", {},
           { { L"Play", {}, true, "Play" }, { L"Sort", {}, false }, { L"Selector", {}, false },
-            { L"Logout", infoName, false, WorldPlayNarrow(other) } });
+            { L"Logout", SCREENS_INFO_NAME, false, WorldPlayNarrow(s_screensOther) } });
 }
