@@ -235,22 +235,28 @@ protected:
 };
 
 // A start-up file that fails its expansion under a checksum that matches is
-// fetched three times; its second bad copy changes the server, which asks
-// the files then in transfer for once more, and no file more often.
+// fetched three times, the third from a new connection, as its second bad
+// copy changes the server; no good file is asked for twice before that. The
+// new server is asked again for the files then in transfer, and once start-up
+// has failed later callers (the login page) ask anew for what it cancelled,
+// so the second connection's other asks depend on timing and go uncounted.
 TEST_F(WorldMutated, AFileThatFailsItsExpansionIsFetchedThreeTimes) {
     ASSERT_NO_FATAL_FAILURE(WorldBurstsExpectSplashFailure());
     ASSERT_TRUE(WaitClientSeconds(2));
     EXPECT_EQ(FILECLI_FILE_ATTEMPTS, Requests(WORLDBURSTS_MUTATED));
-    std::map<std::string, unsigned> asked;
-    unsigned                        connections = 0;
+    const std::string               mutated = "file: request " + Hex(WORLDBURSTS_MUTATED);
+    std::map<std::string, unsigned> askedFirst;
+    unsigned                        connections = 0, mutatedSecond = 0;
     for (const std::string & line : Transcript()) {
         connections += line == "file: greeting and hello";
-        if (!line.rfind("file: request ", 0) && line != "file: request " + Hex(WORLDBURSTS_MUTATED))
-            ++asked[line];
+        if (connections == 1 && !line.rfind("file: request ", 0) && line != mutated)
+            ++askedFirst[line];
+        mutatedSecond += connections == 2 && line == mutated;
     }
     EXPECT_EQ(2u, connections);
-    for (const auto & [line, count] : asked)
-        EXPECT_LE(count, 2u) << line;
+    EXPECT_EQ(1u, mutatedSecond) << "the third copy from the new server";
+    for (const auto & [line, count] : askedFirst)
+        EXPECT_EQ(1u, count) << line << " on the first connection";
 }
 
 class WorldUnasked : public WorldBurstsStart {

@@ -4,7 +4,7 @@
 // content's magenta (WorldPlayIsBody): rows that hold two runs of it, not far
 // apart for their width, hold the chest between them; the rows of one body
 // follow each other with their chests overlapping. The hips lie below the
-// sleeves between the chest's columns.
+// shirt between the chest's columns.
 
 #include "testing/world/win32/play/worldplay.h"
 
@@ -21,6 +21,10 @@ constexpr unsigned BODY_ROW_GAP       = 2;
 constexpr unsigned BODY_MIN_ROWS      = 3;
 // The hips' rows: this share of the sleeves' height below them.
 constexpr double   BODY_HIPS_SHARE    = 0.3;
+// A row of the shirt: its median within this many degrees of the chest's
+// hue, and no grey.
+constexpr double   BODY_SHIRT_HUE_NEAR   = 30;
+constexpr double   BODY_SHIRT_MIN_CHROMA = 40;
 
 struct BodyRow {
     unsigned y, left, right;  // the chest's columns, inclusive
@@ -102,8 +106,18 @@ std::vector<WorldPlayBody> WorldPlayBodies (const WorldPlayShot & shot) {
         if (body.right < body.left)
             continue;
         body.chest = BodyMedian(shot, body.left, body.right, body.top, body.bottom);
-        const unsigned hips = std::max(1u, (unsigned) std::lround(BODY_HIPS_SHARE * (body.bottom - body.top)));
-        body.hips = BodyMedian(shot, body.left, body.right, body.bottom + 1, body.bottom + hips);
+        const unsigned height = body.bottom - body.top;
+        const unsigned hips   = std::max(1u, (unsigned) std::lround(BODY_HIPS_SHARE * height));
+        // Arms hanging by the sides end the sleeves' runs above the shirt's
+        // hem: the hips begin below the rows still in the chest's hue.
+        double         chroma = 0;
+        const double   hue    = WorldPlayHue(body.chest, &chroma);
+        unsigned       hem    = body.bottom + 1;
+        while (hem <= body.bottom + height
+               && WorldPlayIsHue(BodyMedian(shot, body.left, body.right, hem, hem), hue, BODY_SHIRT_HUE_NEAR,
+                                 BODY_SHIRT_MIN_CHROMA))
+            ++hem;
+        body.hips = BodyMedian(shot, body.left, body.right, hem, hem + hips - 1);
         bodies.push_back(body);
     }
     return bodies;
