@@ -181,10 +181,7 @@ TEST_F(FcTask, AServerThatSendsABadChecksumIsTriedAgain) {
     unsigned seq   = FileCliRequest(ids, 1, 1);
     BecomeCurrent();
     ASSERT_TRUE(m_peer.WaitForClosed(1));
-    ASSERT_TRUE(Wait([] {
-        CLockGuard guard(s_fcSrv.lock);
-        return !s_fcSrv.currSrv && s_fcSrv.servers.Head() && !s_fcSrv.servers.Head()->sock;
-    }));
+    ASSERT_TRUE(WaitServerDropped());
     // The file client's own context runs on the system clock: the 10-s
     // reconnection delay is ended, not waited out.
     FcSrvEndReconnectDelays();
@@ -205,10 +202,7 @@ TEST_F(FcTask, ATableWhoseEveryCopyIsBadFailsTheTasksWaitingForIt) {
     BecomeCurrent();
     // The second bad copy changes the server; the only one comes back.
     ASSERT_TRUE(m_peer.WaitForClosed(1));
-    ASSERT_TRUE(Wait([] {
-        CLockGuard guard(s_fcSrv.lock);
-        return !s_fcSrv.currSrv && s_fcSrv.servers.Head() && !s_fcSrv.servers.Head()->sock;
-    }));
+    ASSERT_TRUE(WaitServerDropped());
     EXPECT_NE(FILECLI_STATE_FILE_FAILURE, FileCliGetTaskState(seq));
     FcSrvEndReconnectDelays();
     BecomeCurrent();

@@ -129,6 +129,13 @@ void FcTaskTest::BecomeCurrent () {
     }));
 }
 
+bool FcTaskTest::WaitServerDropped () {
+    return Wait([] {
+        CLockGuard guard(s_fcSrv.lock);
+        return !s_fcSrv.currSrv && s_fcSrv.servers.Head() && !s_fcSrv.servers.Head()->sock;
+    });
+}
+
 bool FcTaskTest::Wait (const std::function<bool ()> & pred, unsigned ms) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {

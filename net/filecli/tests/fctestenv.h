@@ -31,6 +31,8 @@ protected:
     void Stop ();
     // Until the peer's server is current (the test runs the server ticks).
     void BecomeCurrent ();
+    // Until the peer's server is dropped: none current, its socket closed.
+    static bool WaitServerDropped ();
     // Until pred holds; polls, bounded.
     static bool Wait (const std::function<bool ()> & pred, unsigned ms = CFileSrvTestPeer::WAIT_MS);
     // Until the task is finished.

@@ -10,10 +10,8 @@
 
 #include "client/const/consttext.h"
 #include "client/download/win32/dnsplash.h"
-#include "client/ui/loading/loading_local.h"
 #include "client/ui/uigame.h"
 #include "engine/agent/agdef.h"
-#include "engine/controls/ctltext.h"
 #include "engine/map/map.h"
 #include "engine/text/text.h"
 #include "net/filecli/fctasklocal.h"
@@ -132,17 +130,6 @@ TEST_F(WorldMapFileAgain, MapFilesSentWhileTheMapIsLoadedAreDropped) {
 class WorldMapFileMissing : public WorldBurstsPlay, public ::testing::WithParamInterface<uint32_t> {
 protected:
     std::string Hostile () override { return "MapFile=" + Hex(GetParam()); }
-
-    // On the context's thread: the loading screen's status text, empty
-    // without one.
-    static std::wstring LoadingStatus () {
-        const FrameId loading = WorldPlayFind(L"Game", { UI_GAME_CHILD_LOADING }).id;
-        if (!loading)
-            return std::wstring();
-        TArray<wchar_t> text;
-        CtlTextGetCodedText(FrameGetChild(loading, LOADING_CHILD_STATUS), &text);
-        return std::wstring(text.Ptr() ? text.Ptr() : L"");
-    }
 };
 
 // The map the world names never loads: no empty stand-in to walk on, but
@@ -151,7 +138,7 @@ TEST_P(WorldMapFileMissing, AMapThatCannotLoadEndsInTheFailureAndCharacterSelect
     const std::wstring failed = WorldPlayOnContext<std::wstring>([] { return std::wstring(TextEncode(WORLDBURSTS_TEXT_FAILED)); });
     auto shot = std::make_shared<WorldPlayShot>();
     WorldPlayWatchFrames([failed, shot] {
-        if (shot->pixels.empty() && LoadingStatus() == failed)
+        if (shot->pixels.empty() && WorldPlayLoadingStatus() == failed)
             *shot = WorldPlayCapture();
     });
     ASSERT_TRUE(ClickWhenEnabled(L"Play"));

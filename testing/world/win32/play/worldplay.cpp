@@ -9,6 +9,8 @@
 #include "client/param/param_local.h"
 #include "client/ui/account/actlogin.h"
 #include "client/ui/char/uichselector.h"
+#include "client/ui/loading/loading_local.h"
+#include "client/ui/uigame.h"
 #include "client/ui/uipregame_local.h"
 #include "engine/agent/agdef.h"
 #include "engine/controls/ctltext.h"
@@ -797,4 +799,13 @@ size_t WorldPlayChatLines (std::initializer_list<std::wstring> texts) {
             return held.find(text) != std::wstring::npos;
         });
     return found;
+}
+
+std::wstring WorldPlayLoadingStatus () {
+    const FrameId loading = WorldPlayFind(L"Game", { UI_GAME_CHILD_LOADING }).id;
+    if (!loading)
+        return std::wstring();
+    TArray<wchar_t> text;
+    CtlTextGetCodedText(FrameGetChild(loading, LOADING_CHILD_STATUS), &text);
+    return std::wstring(text.Ptr() ? text.Ptr() : L"");
 }

@@ -126,6 +126,9 @@ bool          WorldPlaySceneCharacterDrawn ();
 // On the context's thread: a text control's decoded text, plain or marked
 // up; empty while it waits for its text.
 std::wstring  WorldPlayDecodedText (FrameId id);
+// On the context's thread: the loading screen's status text (coded), empty
+// without one.
+std::wstring  WorldPlayLoadingStatus ();
 // On the context's thread: character select shows the named character,
 // whose model has its geometry, was drawn, and waits for no equipment file.
 // Downloads alone do not tell: a later one may still run when it is ready.

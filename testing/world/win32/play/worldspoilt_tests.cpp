@@ -6,9 +6,7 @@
 
 #include "testing/world/win32/play/worldplay.h"
 
-#include "client/ui/loading/loading_local.h"
 #include "client/ui/uigame.h"
-#include "engine/controls/ctltext.h"
 #include "engine/text/text.h"
 #include "net/filecli/fctasklocal.h"
 #include "testing/world/worldcontent.h"
@@ -38,17 +36,6 @@ protected:
         return L" -email demo@example.com -character \"Ayla Demo\" -password demo-password-1";
     }
 
-    // On the context's thread: the loading screen's status text, empty
-    // without one.
-    static std::wstring LoadingStatus () {
-        const FrameId loading = WorldPlayFind(L"Game", { UI_GAME_CHILD_LOADING }).id;
-        if (!loading)
-            return std::wstring();
-        TArray<wchar_t> text;
-        CtlTextGetCodedText(FrameGetChild(loading, LOADING_CHILD_STATUS), &text);
-        return std::wstring(text.Ptr() ? text.Ptr() : L"");
-    }
-
     unsigned MapRequests () {
         char line[64];
         snprintf(line, sizeof(line), "file: request %#x", WORLD_MAP_FILE_ID);
@@ -69,7 +56,7 @@ TEST_F(WorldSpoilt, AMapFileThatNeverExpandsEndsInTheFailureAndCharacterSelect) 
     // the test.
     const std::wstring failed = WorldPlayOnContext<std::wstring>([] { return std::wstring(TextEncode(WORLDSPOILT_TEXT_FAILED)); });
     auto seenFailed = std::make_shared<bool>(false);
-    WorldPlayWatchFrames([failed, seenFailed] { *seenFailed = *seenFailed || LoadingStatus() == failed; });
+    WorldPlayWatchFrames([failed, seenFailed] { *seenFailed = *seenFailed || WorldPlayLoadingStatus() == failed; });
     ASSERT_TRUE(ClickWhenEnabled(L"Play"));
     ASSERT_TRUE(WaitOnContext([seenFailed] { return *seenFailed; })) << "the failure shows on the loading screen";
     EXPECT_EQ(FILECLI_FILE_ATTEMPTS, MapRequests());
